@@ -1,0 +1,55 @@
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QTranslator>
+#include <QtTest>
+
+class TestResources : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void imageLoads_data()
+    {
+        QTest::addColumn<QString>("path");
+        const char *const names[] = {
+            "Z31.ico", "Wifi-128.png", "ic_usb.png", "up.png", "down.png", "STGEQ_Fader_H.png",
+            "STGEQ_Fader_Red.png", "Fader.png", "Fader_hover .png", "arrow_sans_down_black.png",
+            "button2.png"
+        };
+        for (const char *name : names)
+            QTest::newRow(name) << QStringLiteral(":/new/prefix1/image/") + QLatin1String(name);
+    }
+
+    void imageLoads()
+    {
+        QFETCH(QString, path);
+        QVERIFY(QFile::exists(path));
+        QPixmap pixmap(path);
+        QVERIFY2(!pixmap.isNull(), qPrintable(path));
+    }
+
+    void translationLoads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ch") << ":/translations/translations/ch.qm" << QStringLiteral("请连接后再操作!");
+        QTest::newRow("en") << ":/translations/translations/en.qm"
+                            << QStringLiteral("Please connect before operating!");
+    }
+
+    void translationLoads()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QTranslator translator;
+        QVERIFY(translator.load(path));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QCOMPARE(QLabel::tr("请连接后再操作!"), expected);
+        QCoreApplication::removeTranslator(&translator);
+    }
+};
+
+QTEST_MAIN(TestResources)
+#include "tst_resources.moc"
