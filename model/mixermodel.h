@@ -45,7 +45,8 @@ struct InputChannelData
         spare55, spare56, assignL, assignR,
         FieldCount
     };
-    static constexpr int BandCount = 5;   // the pages use bands 0-3
+    static constexpr int BandCount = 5;
+    static constexpr int UsedBandCount = 4;  // bands shown, sent and saved
 
     qint32 field[FieldCount];
 
@@ -103,7 +104,8 @@ struct EffectChannelData
         reverbProgram, modProgram,
         FieldCount
     };
-    static constexpr int BandCount = 5;   // the pages use bands 0-3
+    static constexpr int BandCount = 5;
+    static constexpr int UsedBandCount = 4;  // bands shown, sent and saved
 
     qint32 field[FieldCount];
     EffectParamBlock params;
@@ -131,7 +133,8 @@ struct OutputChannelData
         mf, assignL, assignR,
         FieldCount
     };
-    static constexpr int BandCount = 15;  // the pages use bands 0-12
+    static constexpr int BandCount = 15;
+    static constexpr int UsedBandCount = 13; // bands shown, sent and saved
 
     qint32 field[FieldCount];
 
@@ -163,5 +166,22 @@ extern int currentUserPreset;        // 1..12, 0 = none yet
 extern QString deviceIp;
 extern QString devicePort;
 extern int copyTargetChannel;        // target record index of a pending copy, -1 none
+
+// Writes the version and date texts and the start values of every record
+// (mute and PFL on, filters open, EQ bands at their start positions, shelves
+// on, pans centred). Fields without a start value and the effect parameter
+// blocks are left as they are.
+void setModelStartValues();
+
+// Resets a record's EQ bands to the device's reset defaults. The arrays are the
+// record's gain, frequency and Q fields from band 0 on; bandCount is 5 (input
+// or effect return) or 15 (output), any other count changes nothing.
+void geqDefaults(qint32 *gain, qint32 *freq, qint32 *q, int bandCount);
+
+// Applies a confirmed channel copy: the record of sourceChannel (0-7 inputs,
+// 11-14 AUX buses) is copied onto record targetIndex of the same table; the
+// target keeps its mute, PFL, field 2 and fader. Returns false and changes
+// nothing for any other source or a target index outside the table.
+bool copyChannelRecord(int sourceChannel, int targetIndex);
 
 #endif // MIXERMODEL_H

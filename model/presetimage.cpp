@@ -1,0 +1,291 @@
+#include "presetimage.h"
+
+#include "mixermodel.h"
+
+#include <QDebug>
+#include <QVector>
+
+namespace {
+
+using IN = InputChannelData;
+using FX = EffectChannelData;
+using OUT = OutputChannelData;
+
+constexpr int AuxCount = 4;
+constexpr int SendChannels = InputRecordCount + EffectRecordCount;  // channels 0-10
+constexpr int MainBusChannels = 15;                                 // channels 0-14
+
+// One position of the byte stream: a model field (one byte or BE16) or an
+// effect parameter byte. `pairChannel`/`pairSide` mark the L/R routing bytes
+// of inputs and AUX outputs, which the image codec logs; `writeOnly` marks the
+// repeated main send of an effect return, which readers skip.
+struct Slot {
+    qint32 *field = nullptr;
+    quint8 *byte = nullptr;
+    bool wide = false;
+    bool writeOnly = false;
+    qint8 pairChannel = -1;
+    qint8 pairSide = 0;
+};
+
+class Layout
+{
+public:
+    QVector<Slot> entries;
+    int size = 0;
+
+    void field(qint32 &f, bool wide = false)
+    {
+        Slot s;
+        s.field = &f;
+        s.wide = wide;
+        add(s);
+    }
+    void freq(qint32 &f) { field(f, true); }
+    void byte(quint8 &b)
+    {
+        Slot s;
+        s.byte = &b;
+        add(s);
+    }
+    void add(const Slot &s)
+    {
+        entries.append(s);
+        size += s.wide ? 2 : 1;
+    }
+};
+
+// Fader, filters, EQ bypass and the used bands: the head of the input,
+// effect-return and output blocks.
+template <typename Record>
+void stripHead(Layout &l, Record &r)
+{
+    const int bands = Record::UsedBandCount;
+    l.field(r[Record::fader]);
+    l.freq(r[Record::hpfFreq]);
+    l.freq(r[Record::lpfFreq]);
+    l.field(r[Record::hpfType]);
+    l.field(r[Record::lpfType]);
+    l.field(r[Record::eqBypass]);
+    for (int b = 0; b < bands; ++b)
+        l.field(r[Record::eqGain0 + b]);
+    for (int b = 0; b < bands; ++b)
+        l.field(r[Record::eqQ0 + b]);
+    for (int b = 0; b < bands; ++b)
+        l.freq(r[Record::eqFreq0 + b]);
+}
+
+template <typename Record>
+void compressor(Layout &l, Record &r)
+{
+    for (int f = Record::compThreshold; f <= Record::compOn; ++f)
+        l.field(r[f]);
+}
+
+void inputBlock(Layout &l, IN &r)
+{
+    stripHead(l, r);
+    l.field(r[IN::lowShelf]);
+    l.field(r[IN::highShelf]);
+    compressor(l, r);
+    l.field(r[IN::delay]);
+}
+
+void effectReturnBlock(Layout &l, FX &r)
+{
+    stripHead(l, r);
+    l.field(r[FX::lowShelf]);
+    l.field(r[FX::highShelf]);
+}
+
+void auxBlock(Layout &l, OUT &r)
+{
+    stripHead(l, r);
+    l.field(r[OUT::delay]);
+    l.field(r[OUT::phase]);
+    compressor(l, r);
+    l.field(r[OUT::mf]);
+}
+
+void mainBlock(Layout &l, OUT &r)
+{
+    stripHead(l, r);
+    l.field(r[OUT::pan]);
+    l.field(r[OUT::phase]);
+    compressor(l, r);
+    l.field(r[OUT::delay]);
+    l.field(r[OUT::delayR]);
+}
+
+void effectBlock(Layout &l, FX &r)
+{
+    EffectParamBlock &p = r.params;
+    l.byte(p[EffectParamBlock::userPreset]);
+    for (int f = FX::carried0; f <= FX::carried2; ++f)
+        l.field(r[f]);
+    l.field(r[FX::reverbProgram]);
+    l.field(r[FX::modProgram]);
+    // Engines in the order wah, distortion, pitch, reverb/delay, modulation.
+    const int ranges[][2] = {
+        {EffectParamBlock::wahOn, EffectParamBlock::wahType},
+        {EffectParamBlock::distOn, EffectParamBlock::carried222},
+        {EffectParamBlock::pitchOn, EffectParamBlock::pitchMix},
+        {EffectParamBlock::revOn, EffectParamBlock::delFeedback},
+        {EffectParamBlock::modOn, EffectParamBlock::modTremShape},
+    };
+    for (const auto &range : ranges) {
+        for (int b = range[0]; b <= range[1]; ++b)
+            l.byte(p[b]);
+    }
+}
+
+// Bytes 0-839, common to the image and the dump.
+void commonPart(Layout &l)
+{
+    for (int ch = 0; ch < 8; ++ch)
+        l.field(inputChannels[ch][IN::inputGain]);
+    for (int ch = 0; ch < 6; ++ch)
+        l.field(inputChannels[ch][IN::phantom48V]);
+    for (IN &r : inputChannels)
+        inputBlock(l, r);
+    for (FX &r : effectChannels)
+        effectReturnBlock(l, r);
+    for (int i = 0; i < AuxCount; ++i)
+        auxBlock(l, outputChannels[i]);
+    mainBlock(l, outputChannels[MainOutputChannel - FirstOutputChannel]);
+
+    for (int f : {IN::pan, IN::fx1Send, IN::fx2Send}) {
+        for (IN &r : inputChannels)
+            l.field(r[f]);
+    }
+    // Sends and send points to AUX1-4 of channels 0-10.
+    for (int aux = 0; aux < AuxCount; ++aux) {
+        for (IN &r : inputChannels)
+            l.field(r[IN::auxSend0 + aux]);
+        for (FX &r : effectChannels)
+            l.field(r[FX::auxSend0 + aux]);
+    }
+    for (int aux = 0; aux < AuxCount; ++aux) {
+        for (IN &r : inputChannels)
+            l.field(r[IN::auxPrePost0 + aux]);
+        for (FX &r : effectChannels)
+            l.field(r[FX::auxPrePost0 + aux]);
+    }
+
+    // Main-bus pairs of channels 0-14; an effect return's send fills both bytes.
+    for (int ch = 0; ch < MainBusChannels; ++ch) {
+        for (int side = 0; side < 2; ++side) {
+            Slot s;
+            if (ch < FirstEffectChannel) {
+                s.field = &inputChannels[ch][side ? IN::assignR : IN::assignL];
+            } else if (ch < FirstOutputChannel) {
+                s.field = &effectChannels[ch - FirstEffectChannel][FX::mainSend];
+                s.writeOnly = side == 1;
+            } else {
+                s.field = &outputChannels[ch - FirstOutputChannel][side ? OUT::assignR : OUT::assignL];
+            }
+            if (!(ch >= FirstEffectChannel && ch < FirstOutputChannel)) {
+                s.pairChannel = qint8(ch);
+                s.pairSide = qint8(side);
+            }
+            l.add(s);
+        }
+    }
+}
+
+const Layout &imageLayout()
+{
+    static const Layout layout = [] {
+        Layout l;
+        commonPart(l);
+        for (FX &r : effectChannels)
+            effectBlock(l, r);
+        Q_ASSERT(l.size == PresetImageSize);
+        return l;
+    }();
+    return layout;
+}
+
+const Layout &dumpLayout()
+{
+    static const Layout layout = [] {
+        Layout l;
+        commonPart(l);
+        for (int f : {0, 1}) {  // mute, then PFL, of channels 0-15
+            for (IN &r : inputChannels)
+                l.field(r[f]);
+            for (FX &r : effectChannels)
+                l.field(r[f]);
+            for (OUT &r : outputChannels)
+                l.field(r[f]);
+        }
+        for (FX &r : effectChannels)
+            effectBlock(l, r);
+        l.field(currentUserPreset);
+        l.field(footSwitch);
+        Q_ASSERT(l.size == DeviceDumpSize);
+        return l;
+    }();
+    return layout;
+}
+
+// Stores the stream into the model; logs the L/R pairs with `pairLog` unless null.
+void read(const Layout &layout, const QByteArray &data, const char *pairLog)
+{
+    const auto *in = reinterpret_cast<const quint8 *>(data.constData());
+    for (const Slot &s : layout.entries) {
+        if (s.byte) {
+            *s.byte = *in++;
+            continue;
+        }
+        qint32 v = *in++;
+        if (s.wide)
+            v = (v << 8) | *in++;
+        if (s.writeOnly)
+            continue;
+        *s.field = v;
+        if (pairLog && s.pairChannel >= 0)
+            qDebug().noquote() << QString::fromUtf8(pairLog) << int(s.pairChannel) << int(s.pairSide) << v;
+    }
+}
+
+} // namespace
+
+QByteArray serialiseModel()
+{
+    const Layout &layout = imageLayout();
+    QByteArray image(layout.size, Qt::Uninitialized);
+    char *out = image.data();
+    for (const Slot &s : layout.entries) {
+        if (s.byte) {
+            *out++ = char(*s.byte);
+            continue;
+        }
+        const qint32 v = *s.field;
+        if (s.wide)
+            *out++ = char((v >> 8) & 0xFF);
+        *out++ = char(v & 0xFF);
+        if (s.pairChannel >= 0)
+            qDebug().noquote() << QStringLiteral("保存的左右数据：") << int(s.pairChannel) << int(s.pairSide) << v;
+    }
+    qDebug() << image.size();
+    return image;
+}
+
+void parsePresetImage(const QByteArray &image)
+{
+    if (image.size() != PresetImageSize) {
+        qDebug() << "preset image of" << image.size() << "bytes ignored, expected" << PresetImageSize;
+        return;
+    }
+    read(imageLayout(), image, "调用的左右数据：");
+}
+
+void parseDeviceDump(const QByteArray &dump)
+{
+    if (dump.size() != DeviceDumpSize) {
+        qDebug() << "device dump of" << dump.size() << "bytes ignored, expected" << DeviceDumpSize;
+        return;
+    }
+    read(dumpLayout(), dump, nullptr);
+}

@@ -1,0 +1,494 @@
+#include "mixermodel.h"
+#include "presetimage.h"
+
+#include <QtTest>
+#include <cstring>
+
+namespace {
+
+using IN = InputChannelData;
+using FX = EffectChannelData;
+using OUT = OutputChannelData;
+
+// A copy of every record and model value, to compare model states.
+struct Snapshot {
+    InputChannelData in[InputRecordCount];
+    EffectChannelData fx[EffectRecordCount];
+    OutputChannelData out[OutputRecordCount];
+    int userPreset;
+    int foot;
+
+    static Snapshot take()
+    {
+        Snapshot s;
+        std::memcpy(s.in, inputChannels, sizeof inputChannels);
+        std::memcpy(s.fx, effectChannels, sizeof effectChannels);
+        std::memcpy(s.out, outputChannels, sizeof outputChannels);
+        s.userPreset = currentUserPreset;
+        s.foot = footSwitch;
+        return s;
+    }
+    void restore() const
+    {
+        std::memcpy(inputChannels, in, sizeof inputChannels);
+        std::memcpy(effectChannels, fx, sizeof effectChannels);
+        std::memcpy(outputChannels, out, sizeof outputChannels);
+        currentUserPreset = userPreset;
+        footSwitch = foot;
+    }
+    bool operator==(const Snapshot &o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+void clearModel()
+{
+    std::memset(inputChannels, 0, sizeof inputChannels);
+    std::memset(effectChannels, 0, sizeof effectChannels);
+    std::memset(outputChannels, 0, sizeof outputChannels);
+    currentUserPreset = footSwitch = 0;
+}
+
+// Every field and byte of the model set to a value of its own (within a byte,
+// frequency indices within 16 bits).
+void fillDistinct(int seed)
+{
+    int n = seed;
+    auto next = [&n] { n = (n * 37 + 11) % 251; return n; };
+    for (IN &r : inputChannels)
+        for (qint32 &f : r.field)
+            f = next();
+    for (FX &r : effectChannels) {
+        for (qint32 &f : r.field)
+            f = next();
+        for (quint8 &b : r.params.bytes)
+            b = quint8(next());
+    }
+    for (OUT &r : outputChannels)
+        for (qint32 &f : r.field)
+            f = next();
+    // Frequency indices use both bytes.
+    for (IN &r : inputChannels)
+        for (int f : {IN::hpfFreq, IN::lpfFreq, IN::eqFreq0, IN::eqFreq1, IN::eqFreq2, IN::eqFreq3})
+            r[f] += 0x100 * (f % 11 + 1);
+    for (FX &r : effectChannels)
+        for (int f : {FX::hpfFreq, FX::lpfFreq, FX::eqFreq0, FX::eqFreq1, FX::eqFreq2, FX::eqFreq3})
+            r[f] += 0x100 * (f % 11 + 1);
+    for (OUT &r : outputChannels) {
+        r[OUT::hpfFreq] += 0x300;
+        r[OUT::lpfFreq] += 0xA00;
+        for (int b = 0; b < 13; ++b)
+            r[OUT::eqFreq0 + b] += 0x100 * (b % 11 + 1);
+    }
+    currentUserPreset = next();
+    footSwitch = next();
+}
+
+// Fields that an image carries (dump: plus mute, PFL and the two settings).
+bool carried(int table, int record, int f, bool dump)
+{
+    if (dump && (f == 0 || f == 1))
+        return true;
+    if (table == 0) {
+        if (f == IN::inputGain)
+            return record < 8;
+        if (f == IN::phantom48V)
+            return record < 6;
+        if (f >= IN::eqGain0 && f <= IN::eqFreq4)
+            return (f - IN::eqGain0) % 5 != 4;
+        return f >= IN::fader && f <= IN::assignR && f != IN::mute && f != IN::pfl
+               && !(f >= IN::spare27 && f <= IN::reserved34) && f != IN::spare41
+               && f != IN::auxPrePost4 && f != IN::auxPrePost5 && f != IN::spare55 && f != IN::spare56;
+    }
+    if (table == 1) {
+        if (f >= FX::eqGain0 && f <= FX::eqFreq4)
+            return (f - FX::eqGain0) % 5 != 4;
+        return (f >= FX::fader && f <= FX::auxSend3) || (f >= FX::auxPrePost0 && f <= FX::auxPrePost3)
+               || f == FX::mainSend || f >= FX::carried0;
+    }
+    if (f >= OUT::eqGain0 && f <= OUT::eqFreq14)
+        return (f - OUT::eqGain0) % 15 < 13;
+    if (f == OUT::pan || f == OUT::delayR)
+        return record == 4;
+    if (f == OUT::mf || f == OUT::assignL || f == OUT::assignR)
+        return record < 4;
+    return f >= OUT::fader;
+}
+
+bool carriedEffectByte(int b)
+{
+    return b != EffectParamBlock::spare213 && b != EffectParamBlock::spare235;
+}
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+} // namespace
+
+class TestPresetImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startValues();
+    void startValueImage();
+    void imageOffsets();
+    void roundTrip_data();
+    void roundTrip();
+    void presetKeepsMutePfl();
+    void dumpLayout();
+    void mainSendPair();
+    void wrongLength_data();
+    void wrongLength();
+    void geqDefaultsResetsBands();
+    void channelCopy_data();
+    void channelCopy();
+};
+
+void TestPresetImage::init()
+{
+    clearModel();
+}
+
+void TestPresetImage::startValues()
+{
+    effectChannels[0].params[EffectParamBlock::wahType] = 255;
+    setModelStartValues();
+    QCOMPARE(versionText, QString("1.6"));
+    QCOMPARE(dateText, QString("2021.06.01"));
+    for (const IN &r : inputChannels) {
+        QCOMPARE(r[IN::mute], 127);
+        QCOMPARE(r[IN::pfl], 127);
+        QCOMPARE(r[IN::fader], 0);
+        QCOMPARE(r[IN::pan], 100);
+        QCOMPARE(r[IN::lowShelf], 127);
+        QCOMPARE(r[IN::highShelf], 127);
+        QCOMPARE(r[IN::eqGain4], 0);
+        QCOMPARE(r[IN::eqQ4], 0);
+        QCOMPARE(r[IN::eqFreq3], 1550);
+    }
+    for (const FX &r : effectChannels) {
+        QCOMPARE(r[FX::mute], 127);
+        QCOMPARE(r[FX::hpfFreq], 20);
+        QCOMPARE(r[FX::lpfFreq], 2855);
+        QCOMPARE(r[FX::eqFreq1], 550);
+        QCOMPARE(r[FX::lowShelf], 127);
+        QCOMPARE(r[FX::mainSend], 0);
+        QCOMPARE(r[FX::spare38], 1);
+        QCOMPARE(r[FX::spare42], 1);
+        QCOMPARE(r[FX::carried0], 0);
+    }
+    QCOMPARE(effectChannels[0].params[EffectParamBlock::wahType], quint8(255));
+    QCOMPARE(effectChannels[1].params[EffectParamBlock::wahType], quint8(0));
+    for (const OUT &r : outputChannels) {
+        QCOMPARE(r[OUT::mute], 127);
+        QCOMPARE(r[OUT::pfl], 127);
+        QCOMPARE(r[OUT::pan], 100);
+        QCOMPARE(r[OUT::lpfType], 1);
+        QCOMPARE(r[OUT::eqGain12], 120);
+        QCOMPARE(r[OUT::eqQ12], 3);
+        QCOMPARE(r[OUT::eqFreq12], 1730);
+        QCOMPARE(r[OUT::eqGain13], 0);
+        QCOMPARE(r[OUT::eqFreq14], 0);
+    }
+    QCOMPARE(outputChannels[2][OUT::eqFreq7], 730);
+}
+
+void TestPresetImage::startValueImage()
+{
+    setModelStartValues();
+    const QByteArray image = serialiseModel();
+    QCOMPARE(image.size(), 934);
+    QCOMPARE(image.mid(14, 32).toHex(' '),
+             hex("00 00 14 0B 27 01 01 00 78 78 78 78 03 03 03 03 00 32 02 26 04 1A 06 0E 7F 7F "
+                 "00 00 00 00 00 00").toHex(' '));
+    QCOMPARE(image.mid(14 + 8 * 32, 32), image.mid(14, 32));  // input 8 block
+    QCOMPARE(image.mid(302, 26), image.mid(14, 26));           // effect returns start alike
+    QCOMPARE(image.mid(695, 9), QByteArray(9, '\x64'));        // pans centred
+    QCOMPARE(image.mid(626 + 60, 1), hex("64"));               // main pan
+    QCOMPARE(image, serialiseModel());                        // stable
+}
+
+void TestPresetImage::imageOffsets()
+{
+    // Single fields land at the offsets of the image table.
+    inputChannels[7][IN::inputGain] = 0x81;
+    inputChannels[5][IN::phantom48V] = 0x7F;
+    inputChannels[1][IN::delay] = 0x55;
+    inputChannels[2][IN::eqFreq3] = 0x1234;
+    effectChannels[1][FX::highShelf] = 0x66;
+    outputChannels[0][OUT::mf] = 0x05;
+    outputChannels[3][OUT::hpfFreq] = 2855;
+    outputChannels[4][OUT::delayR] = 0x44;
+    inputChannels[8][IN::fx2Send] = 0xFA;
+    effectChannels[1][FX::auxSend3] = 0x99;
+    effectChannels[0][FX::auxPrePost2] = 0x7F;
+    outputChannels[3][OUT::assignR] = 0x7F;
+    effectChannels[1].params[EffectParamBlock::userPreset] = 20;
+    effectChannels[1][FX::modProgram] = 7;
+    effectChannels[1].params[EffectParamBlock::distOn] = 1;
+    effectChannels[1].params[EffectParamBlock::carried222] = 0xEE;
+    effectChannels[1].params[EffectParamBlock::pitchOn] = 0xDD;
+    effectChannels[1].params[EffectParamBlock::modTremShape] = 0xCC;
+
+    const QByteArray image = serialiseModel();
+    const auto at = [&image](int offset) { return quint8(image.at(offset)); };
+    QCOMPARE(at(7), 0x81);
+    QCOMPARE(at(13), 0x7F);
+    QCOMPARE(at(14 + 32 + 31), 0x55);
+    QCOMPARE(at(14 + 2 * 32 + 22), 0x12);
+    QCOMPARE(at(14 + 2 * 32 + 23), 0x34);
+    QCOMPARE(at(302 + 26 + 25), 0x66);
+    QCOMPARE(at(354 + 67), 0x05);
+    QCOMPARE(at(354 + 3 * 68 + 1), 0x0B);
+    QCOMPARE(at(354 + 3 * 68 + 2), 0x27);
+    QCOMPARE(at(626 + 68), 0x44);
+    QCOMPARE(at(721), 0xFA);
+    QCOMPARE(at(765), 0x99);
+    QCOMPARE(at(788 + 9), 0x7F);
+    QCOMPARE(at(810 + 2 * 14 + 1), 0x7F);
+    QCOMPARE(at(887), 20);
+    QCOMPARE(at(887 + 5), 7);
+    QCOMPARE(at(887 + 11), 1);
+    QCOMPARE(at(887 + 19), 0xEE);
+    QCOMPARE(at(887 + 20), 0xDD);
+    QCOMPARE(at(933), 0xCC);
+}
+
+void TestPresetImage::roundTrip_data()
+{
+    QTest::addColumn<bool>("dump");
+    QTest::newRow("preset image") << false;
+    QTest::newRow("device dump") << true;
+}
+
+void TestPresetImage::roundTrip()
+{
+    // Each carried field goes from the model into the bytes and back; every
+    // other field keeps its value.
+    QFETCH(bool, dump);
+    fillDistinct(1);
+    for (FX &r : effectChannels)  // an image carries one byte for both main-bus bytes
+        r[FX::mainSend] &= 0xFF;
+    QByteArray bytes = serialiseModel();
+    if (dump) {
+        QByteArray d = bytes.left(840);
+        for (int f : {0, 1}) {
+            for (const IN &r : inputChannels) d.append(char(r[f]));
+            for (const FX &r : effectChannels) d.append(char(r[f]));
+            for (const OUT &r : outputChannels) d.append(char(r[f]));
+        }
+        d.append(bytes.mid(840));
+        d.append(char(currentUserPreset));
+        d.append(char(footSwitch));
+        bytes = d;
+        QCOMPARE(bytes.size(), 968);
+    }
+    const Snapshot written = Snapshot::take();
+    fillDistinct(2);
+    const Snapshot other = Snapshot::take();
+    if (dump) {
+        parseDeviceDump(bytes);
+    } else {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("调用的左右数据："));  // at least one
+        parsePresetImage(bytes);
+    }
+
+    for (int r = 0; r < InputRecordCount; ++r)
+        for (int f = 0; f < IN::FieldCount; ++f)
+            QVERIFY2(inputChannels[r][f] == (carried(0, r, f, dump) ? written.in[r][f] : other.in[r][f]),
+                     qPrintable(QString("input %1 field %2").arg(r).arg(f)));
+    for (int r = 0; r < EffectRecordCount; ++r) {
+        for (int f = 0; f < FX::FieldCount; ++f)
+            QVERIFY2(effectChannels[r][f] == (carried(1, r, f, dump) ? written.fx[r][f] : other.fx[r][f]),
+                     qPrintable(QString("effect %1 field %2").arg(r).arg(f)));
+        for (int b = EffectParamBlock::First; b < EffectParamBlock::End; ++b)
+            QVERIFY2(effectChannels[r].params[b]
+                         == (carriedEffectByte(b) ? written.fx[r].params[b] : other.fx[r].params[b]),
+                     qPrintable(QString("effect %1 byte %2").arg(r).arg(b)));
+    }
+    for (int r = 0; r < OutputRecordCount; ++r)
+        for (int f = 0; f < OUT::FieldCount; ++f)
+            QVERIFY2(outputChannels[r][f] == (carried(2, r, f, dump) ? written.out[r][f] : other.out[r][f]),
+                     qPrintable(QString("output %1 field %2").arg(r).arg(f)));
+    QCOMPARE(currentUserPreset, dump ? written.userPreset : other.userPreset);
+    QCOMPARE(footSwitch, dump ? written.foot : other.foot);
+    if (!dump)
+        QCOMPARE(serialiseModel(), bytes);
+}
+
+void TestPresetImage::presetKeepsMutePfl()
+{
+    setModelStartValues();
+    QByteArray image(PresetImageSize, '\0');
+    parsePresetImage(image);
+    for (const IN &r : inputChannels)
+        QVERIFY(r[IN::mute] == 127 && r[IN::pfl] == 127);
+    for (const FX &r : effectChannels)
+        QVERIFY(r[FX::mute] == 127 && r[FX::pfl] == 127);
+    for (const OUT &r : outputChannels)
+        QVERIFY(r[OUT::mute] == 127 && r[OUT::pfl] == 127);
+}
+
+void TestPresetImage::dumpLayout()
+{
+    setModelStartValues();
+    QByteArray dump(DeviceDumpSize, '\0');
+    for (int ch = 0; ch < 16; ++ch) {
+        dump[840 + ch] = char(ch);          // mute
+        dump[856 + ch] = char(0x80 + ch);   // PFL, above 127: stored unchecked
+    }
+    dump[872] = 5;                          // userPreset of effect 1
+    dump[872 + 46] = char(0xAB);            // last modulation byte of effect 1
+    dump[919 + 4] = 9;                      // reverb program of effect 2
+    dump[966] = 12;
+    dump[967] = 3;
+    parseDeviceDump(dump);
+    for (int ch = 0; ch < 9; ++ch)
+        QVERIFY(inputChannels[ch][IN::mute] == ch && inputChannels[ch][IN::pfl] == 0x80 + ch);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(effectChannels[i][FX::mute] == 9 + i && effectChannels[i][FX::pfl] == 0x89 + i);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(outputChannels[i][OUT::mute] == 11 + i && outputChannels[i][OUT::pfl] == 0x8B + i);
+    QCOMPARE(effectChannels[0].params[EffectParamBlock::userPreset], quint8(5));
+    QCOMPARE(effectChannels[0].params[EffectParamBlock::modTremShape], quint8(0xAB));
+    QCOMPARE(effectChannels[1][FX::reverbProgram], 9);
+    QCOMPARE(currentUserPreset, 12);
+    QCOMPARE(footSwitch, 3);
+    QCOMPARE(inputChannels[0][IN::lpfFreq], 0);  // bytes 0-839 stored too
+}
+
+void TestPresetImage::mainSendPair()
+{
+    effectChannels[0][FX::mainSend] = 0xC8;
+    effectChannels[1][FX::mainSend] = 0x10;
+    const QByteArray image = serialiseModel();
+    QCOMPARE(image.mid(810 + 18, 4), hex("C8 C8 10 10"));
+
+    // Readers take the first byte of the pair and ignore the second.
+    QByteArray changed = image;
+    changed[810 + 18] = char(0x20);
+    changed[810 + 19] = char(0x30);
+    parsePresetImage(changed);
+    QCOMPARE(effectChannels[0][FX::mainSend], 0x20);
+    QByteArray dump = changed.left(840) + QByteArray(128, '\0');
+    dump[810 + 20] = char(0x40);
+    dump[810 + 21] = char(0x50);
+    parseDeviceDump(dump);
+    QCOMPARE(effectChannels[0][FX::mainSend], 0x20);
+    QCOMPARE(effectChannels[1][FX::mainSend], 0x40);
+}
+
+void TestPresetImage::wrongLength_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {0, 1, 933, 935, 967, 969, 4096})
+        QTest::addRow("%d", size) << size;
+}
+
+void TestPresetImage::wrongLength()
+{
+    QFETCH(int, size);
+    fillDistinct(3);
+    const Snapshot before = Snapshot::take();
+    const QByteArray bytes(size, '\x5A');
+    if (size != PresetImageSize) {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("preset image of"));
+        parsePresetImage(bytes);
+    }
+    if (size != DeviceDumpSize) {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("device dump of"));
+        parseDeviceDump(bytes);
+    }
+    QVERIFY(Snapshot::take() == before);
+    // A 968-byte dump is no preset image, and the other way round.
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("preset image of 968"));
+    parsePresetImage(QByteArray(DeviceDumpSize, '\0'));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("device dump of 934"));
+    parseDeviceDump(QByteArray(PresetImageSize, '\0'));
+    QVERIFY(Snapshot::take() == before);
+}
+
+void TestPresetImage::geqDefaultsResetsBands()
+{
+    setModelStartValues();
+    IN &in = inputChannels[3];
+    in[IN::eqBypass] = 1;
+    in[IN::lowShelf] = 0;
+    geqDefaults(&in.field[IN::eqGain0], &in.field[IN::eqFreq0], &in.field[IN::eqQ0], 5);
+    const qint32 inFreq[] = {60, 180, 512, 755, 2055};
+    for (int b = 0; b < 5; ++b) {
+        QCOMPARE(in[IN::eqGain0 + b], 120);
+        QCOMPARE(in[IN::eqQ0 + b], 6);
+        QCOMPARE(in[IN::eqFreq0 + b], inFreq[b]);
+    }
+    QCOMPARE(in[IN::eqBypass], 1);
+    QCOMPARE(in[IN::lowShelf], 0);
+    QCOMPARE(in[IN::highShelf], 127);
+    QCOMPARE(in[IN::hpfFreq], 20);
+    QCOMPARE(in[IN::spare27], 0);
+
+    OUT &out = outputChannels[4];
+    geqDefaults(&out.field[OUT::eqGain0], &out.field[OUT::eqFreq0], &out.field[OUT::eqQ0], 15);
+    const qint32 outFreq[] = {20, 43, 80, 135, 180, 255, 348, 472, 655, 880, 1255, 1485, 1855, 2255, 2455};
+    for (int b = 0; b < 15; ++b) {
+        QCOMPARE(out[OUT::eqGain0 + b], 120);
+        QCOMPARE(out[OUT::eqQ0 + b], 10);
+        QCOMPARE(out[OUT::eqFreq0 + b], outFreq[b]);
+    }
+    QCOMPARE(out[OUT::phase], 0);
+
+    const Snapshot before = Snapshot::take();
+    FX &fx = effectChannels[0];
+    geqDefaults(&fx.field[FX::eqGain0], &fx.field[FX::eqFreq0], &fx.field[FX::eqQ0], 4);
+    geqDefaults(&fx.field[FX::eqGain0], &fx.field[FX::eqFreq0], &fx.field[FX::eqQ0], 13);
+    QVERIFY(Snapshot::take() == before);
+}
+
+void TestPresetImage::channelCopy_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("input 0 to 7") << 0 << 7 << true;
+    QTest::newRow("stereo 6 to 2") << 6 << 2 << true;
+    QTest::newRow("aux 11 to aux2") << 11 << 1 << true;
+    QTest::newRow("aux 14 to aux1") << 14 << 0 << true;
+    QTest::newRow("from digital") << 8 << 0 << false;
+    QTest::newRow("from effect") << 9 << 1 << false;
+    QTest::newRow("from main") << 15 << 0 << false;
+    QTest::newRow("from overview") << -1 << 0 << false;
+    QTest::newRow("no target") << 2 << -1 << false;
+    QTest::newRow("input target beyond table") << 2 << 9 << false;
+    QTest::newRow("aux target beyond table") << 12 << 5 << false;
+}
+
+void TestPresetImage::channelCopy()
+{
+    QFETCH(int, source);
+    QFETCH(int, target);
+    QFETCH(bool, copied);
+    fillDistinct(4);
+    const Snapshot before = Snapshot::take();
+    QCOMPARE(copyChannelRecord(source, target), copied);
+    if (!copied) {
+        QVERIFY(Snapshot::take() == before);
+        return;
+    }
+    if (source < 8) {
+        for (int f = 0; f < IN::FieldCount; ++f) {
+            const bool kept = f == IN::mute || f == IN::pfl || f == IN::phantom48V || f == IN::fader;
+            QCOMPARE(inputChannels[target][f], kept ? before.in[target][f] : before.in[source][f]);
+        }
+        QCOMPARE(std::memcmp(inputChannels + source, before.in + source, sizeof(IN)), 0);
+    } else {
+        for (int f = 0; f < OUT::FieldCount; ++f) {
+            const bool kept = f == OUT::mute || f == OUT::pfl || f == OUT::spare2 || f == OUT::fader;
+            QCOMPARE(outputChannels[target][f], kept ? before.out[target][f] : before.out[source - 11][f]);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPresetImage)
+#include "tst_presetimage.moc"
