@@ -123,6 +123,13 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
+// Debug lines written while a capture is installed.
+QStringList capturedLines;
+void captureLine(QtMsgType, const QMessageLogContext &, const QString &line)
+{
+    capturedLines.append(line);
+}
+
 } // namespace
 
 class TestPresetImage : public QObject
@@ -139,6 +146,8 @@ private slots:
     void presetKeepsMutePfl();
     void dumpLayout();
     void mainSendPair();
+    void pairDebugLines_data();
+    void pairDebugLines();
     void wrongLength_data();
     void wrongLength();
     void geqDefaultsResetsBands();
@@ -378,6 +387,50 @@ void TestPresetImage::mainSendPair()
     parseDeviceDump(dump);
     QCOMPARE(effectChannels[0][FX::mainSend], 0x20);
     QCOMPARE(effectChannels[1][FX::mainSend], 0x40);
+}
+
+void TestPresetImage::pairDebugLines_data()
+{
+    QTest::addColumn<int>("action");   // 0 save, 1 load, 2 dump
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("save") << 0 << QString("保存的左右数据：");
+    QTest::newRow("load") << 1 << QString("调用的左右数据：");
+    QTest::newRow("dump") << 2 << QString();
+}
+
+void TestPresetImage::pairDebugLines()
+{
+    // One line per L/R byte of inputs 0-8 and AUX outputs 11-14, none for the
+    // effect returns' main send; saving ends with the image length.
+    QFETCH(int, action);
+    QFETCH(QString, prefix);
+    inputChannels[3][IN::assignR] = 127;
+    outputChannels[2][OUT::assignL] = 127;
+    effectChannels[0][FX::mainSend] = 77;
+    const QByteArray image = serialiseModel();
+    QByteArray dump = image.left(840) + QByteArray(128, '\0');
+
+    capturedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLine);
+    switch (action) {
+    case 0: serialiseModel(); break;
+    case 1: parsePresetImage(image); break;
+    case 2: parseDeviceDump(dump); break;
+    }
+    qInstallMessageHandler(previous);
+
+    QStringList expected;
+    if (!prefix.isEmpty()) {
+        for (int ch : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14}) {
+            for (int side : {0, 1}) {
+                const int value = (ch == 3 && side == 1) || (ch == 13 && side == 0) ? 127 : 0;
+                expected << QString("%1 %2 %3 %4").arg(prefix).arg(ch).arg(side).arg(value);
+            }
+        }
+    }
+    if (action == 0)
+        expected << "934";
+    QCOMPARE(capturedLines, expected);
 }
 
 void TestPresetImage::wrongLength_data()
