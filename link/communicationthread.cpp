@@ -1,0 +1,350 @@
+#include "communicationthread.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHostAddress>
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include "ch340ports.h"
+
+namespace {
+
+const int retryLimit = 30;          // poll ticks after which a resend gives up
+const int resendEvery = 3;          // a resend falls due when retryCount is a multiple of this
+const int linkCheckTries = 5;
+const int linkCheckWaitMs = 200;
+const int connectTries = 3;
+const int connectWaitMs = 500;
+const char eqBandCode = 0x09;
+const int eqFrameSize = 16;
+
+// A newer frame replaces the last queued one when both have the same length and
+// the same LEN, CH and CODE bytes (LEN, CMD and ARG for system commands). EQ band
+// frames must also name the same band, or a drag across bands would lose changes.
+bool replacesQueued(const QByteArray &queued, const QByteArray &incoming)
+{
+    if (queued.size() != incoming.size() || incoming.size() < 9)
+        return false;
+    for (int i = 6; i <= 8; ++i) {
+        if (queued.at(i) != incoming.at(i))
+            return false;
+    }
+    if (incoming.size() == eqFrameSize && incoming.at(8) == eqBandCode)
+        return queued.at(9) == incoming.at(9);
+    return true;
+}
+
+QDebug debugLine()
+{
+    return qDebug().noquote();
+}
+
+} // namespace
+
+bool parseDeviceAddress(const QString &ipText, const QString &portText,
+                        QHostAddress &address, quint16 &port)
+{
+    QHostAddress parsed;
+    if (!parsed.setAddress(ipText.trimmed()) || parsed.protocol() != QAbstractSocket::IPv4Protocol)
+        return false;
+    bool ok = false;
+    const uint number = portText.trimmed().toUInt(&ok, 10);
+    if (!ok || number < 1 || number > 65535)
+        return false;
+    address = parsed;
+    port = quint16(number);
+    return true;
+}
+
+CommunicationThread::CommunicationThread()
+{
+    linkThread = new QThread;
+    linkThread->setObjectName(QStringLiteral("CommunicationThread"));
+    moveToThread(linkThread);
+    linkThread->start(QThread::InheritPriority);
+    // The program may end without deleting the link: its thread still stops cleanly.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, linkThread, [this] { stopThread(); });
+}
+
+CommunicationThread::~CommunicationThread()
+{
+    if (QThread::currentThread() == linkThread) {
+        // Deleted from its own thread: the thread object goes once it has finished.
+        shutDown();
+        connect(linkThread, &QThread::finished, linkThread, &QObject::deleteLater);
+        linkThread->quit();
+        return;
+    }
+    stopThread();
+    delete linkThread;
+}
+
+void CommunicationThread::stopThread()
+{
+    if (!linkThread->isRunning())
+        return;
+    // Close the transports in their own thread and come back to the caller's
+    // thread, so nothing of the link is touched across threads afterwards.
+    QThread *owner = QThread::currentThread();
+    QMetaObject::invokeMethod(this, [this, owner] {
+        shutDown();
+        moveToThread(owner);
+    }, Qt::BlockingQueuedConnection);
+    linkThread->quit();
+    linkThread->wait();
+}
+
+void CommunicationThread::shutDown()
+{
+    Close();
+    delete pollTimer;
+    pollTimer = nullptr;
+    delete serialPort;
+    serialPort = nullptr;
+    delete tcpSocket;
+    tcpSocket = nullptr;
+}
+
+QList<QByteArray> CommunicationThread::queuedFrames() const
+{
+    return sendQueue;
+}
+
+QList<QByteArray> CommunicationThread::queuedPatterns() const
+{
+    return checkQueue;
+}
+
+void CommunicationThread::setNetworkAddress(const QString &ip, const QString &port)
+{
+    ipText = ip;
+    portText = port;
+}
+
+void CommunicationThread::setPollInterval(int ms)
+{
+    basePollInterval = qMax(0, ms);
+    pollInterval = basePollInterval;
+    if (!pollTimer)
+        return;
+    if (pollInterval == 0)
+        pollTimer->stop();
+    else
+        pollTimer->setInterval(pollInterval);
+}
+
+void CommunicationThread::init()
+{
+    if (!pollTimer) {
+        pollTimer = new QTimer(this);
+        connect(pollTimer, &QTimer::timeout, this, &CommunicationThread::timerRead);
+    }
+    // linkOpen is set before the status goes out, so the GUI never sees an open
+    // status while the flag still reads closed.
+    if (SerialPortInit()) {
+        debugLine() << "Serial";
+        linkOpen = true;
+        emit CommunicationCheckout(LinkSerialOpen);
+    } else if (NetworkInit()) {
+        debugLine() << "Network";
+        linkOpen = true;
+        emit CommunicationCheckout(LinkNetworkOpen);
+    } else {
+        debugLine() << "-2-2-2-2-2";
+        emit CommunicationCheckout(LinkUnavailable);
+    }
+    debugLine() << "all successful!";
+}
+
+bool CommunicationThread::passLinkCheck(QIODevice *device, bool network)
+{
+    for (int attempt = 0; attempt < linkCheckTries; ++attempt) {
+        device->write(linkProbe());
+        device->waitForReadyRead(linkCheckWaitMs);
+        const QByteArray answer = device->readAll();
+        if (network)
+            debugLine() << "Network buf" << answer.toHex();
+        if (answer.size() >= 2 && answer.startsWith(linkAnswer()))
+            return true;
+    }
+    return false;
+}
+
+bool CommunicationThread::SerialPortInit()
+{
+    if (serialPort && serialPort->isOpen())
+        return true;
+    listCh340Ports();
+    if (portNames.isEmpty())
+        return false;
+    while (!portNames.isEmpty()) {
+        if (openNextPort() && passLinkCheck(serialPort, false)) {
+            debugLine() << "Serial successful";
+            return true;
+        }
+    }
+    if (serialPort && serialPort->isOpen())
+        serialPort->close();
+    return false;
+}
+
+void CommunicationThread::listCh340Ports()
+{
+    portNames = ch340PortNames();
+}
+
+bool CommunicationThread::openNextPort()
+{
+    if (!serialPort)
+        serialPort = new QSerialPort(this);
+    if (serialPort->isOpen())
+        serialPort->close();
+    serialPort->setPortName(portNames.takeFirst());
+    if (!serialPort->open(QIODevice::ReadWrite))
+        return false;
+    serialPort->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+    serialPort->setDataBits(QSerialPort::Data8);
+    serialPort->setParity(QSerialPort::NoParity);
+    serialPort->setStopBits(QSerialPort::OneStop);
+    serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    return true;
+}
+
+bool CommunicationThread::NetworkInit()
+{
+    if (tcpSocket && tcpSocket->state() != QAbstractSocket::UnconnectedState)
+        tcpSocket->abort();
+    if (!tcpSocket)
+        tcpSocket = new QTcpSocket(this);
+
+    // Only a literal IPv4 address and a real port number are tried: no name
+    // look-up, and no port silently wrapped into 16 bits.
+    QHostAddress address;
+    quint16 port = 0;
+    if (!parseDeviceAddress(ipText, portText, address, port))
+        return false;
+
+    bool connected = false;
+    for (int attempt = 0; attempt < connectTries && !connected; ++attempt) {
+        if (tcpSocket->state() != QAbstractSocket::UnconnectedState)
+            tcpSocket->abort();
+        tcpSocket->connectToHost(address, port, QIODevice::ReadWrite);
+        connected = tcpSocket->waitForConnected(connectWaitMs);
+    }
+    if (!connected)
+        return false;
+    if (!passLinkCheck(tcpSocket, true))
+        return false;
+    debugLine() << "Network Connection successful!";
+    return true;
+}
+
+void CommunicationThread::Close()
+{
+    if (pollTimer)
+        pollTimer->stop();
+    if (serialPort && serialPort->isOpen())
+        serialPort->close();
+    else if (tcpSocket && tcpSocket->state() != QAbstractSocket::UnconnectedState)
+        tcpSocket->abort();
+    lastSent.clear();
+    sendQueue.clear();
+    checkQueue.clear();
+    retryCount = 1;
+    linkOpen = false;
+}
+
+void CommunicationThread::Write(const QByteArray &flag, const QByteArray &data)
+{
+    if (flag.isEmpty() || data.isEmpty())
+        return;
+    debugLine() << "发送的数据：" << data.toHex();
+    pollInterval = basePollInterval;
+    debugLine() << "flag" << flag.toHex() << "data" << data.toHex() << sendQueue.size();
+    if (!linkOpen) {
+        debugLine() << "no Active";
+        return;
+    }
+    // The head (in flight or next) is never replaced: at least one frame stands behind it.
+    if (sendQueue.size() > 1 && replacesQueued(sendQueue.last(), data)) {
+        sendQueue.removeLast();
+        checkQueue.removeLast();
+    }
+    checkQueue.append(flag);
+    sendQueue.append(data);
+    if (lastSent.isEmpty())
+        sendNext();
+}
+
+void CommunicationThread::sendNext()
+{
+    if (sendQueue.isEmpty() || sendQueue.first().isEmpty())
+        return;
+    if (sendQueue.first() != lastSent) {
+        lastSent = sendQueue.first();
+    } else if (retryCount > retryLimit) {
+        if (pollTimer)
+            pollTimer->stop();
+        lastSent.clear();
+        retryCount = 1;
+        sendQueue.clear();
+        checkQueue.clear();
+        emit CommunicationCheckout(LinkTimeout);
+        debugLine() << "error error error error error error error error error error error error error error error !";
+        return;
+    }
+    writeTransport(lastSent);
+    if (pollTimer && !pollTimer->isActive() && pollInterval > 0)
+        pollTimer->start(pollInterval);
+}
+
+void CommunicationThread::writeTransport(const QByteArray &bytes)
+{
+    if (serialPort && serialPort->isOpen()) {
+        serialPort->write(bytes);
+        serialPort->flush();
+    } else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState) {
+        tcpSocket->write(bytes);
+        tcpSocket->flush();
+    }
+}
+
+QByteArray CommunicationThread::readTransport()
+{
+    if (serialPort && serialPort->isOpen())
+        return serialPort->readAll();
+    if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState)
+        return tcpSocket->readAll();
+    return QByteArray();
+}
+
+void CommunicationThread::timerRead()
+{
+    const QByteArray read = readTransport();
+    if (!lastSent.isEmpty())
+        ++retryCount;
+    if (!read.isEmpty()) {
+        if (!checkQueue.isEmpty() && read.contains(checkQueue.first())) {
+            debugLine() << "======" << checkQueue.first().toHex();
+            debugLine() << "send  :" << sendQueue.value(0).toHex()
+                        << "   check  :" << checkQueue.first().toHex()
+                        << "   read   :" << read.toHex();
+            emit CommunicationCheckout(LinkAcknowledged);
+            lastSent.clear();
+            retryCount = 1;
+            checkQueue.removeFirst();
+            if (!sendQueue.isEmpty())
+                sendQueue.removeFirst();
+            sendNext();
+        }
+        emit ReadyRead(read);
+    }
+    if (retryCount % resendEvery == 0) {
+        debugLine() << "WriteNum" << retryCount;
+        sendNext();
+    }
+}

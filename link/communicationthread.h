@@ -1,0 +1,97 @@
+#ifndef COMMUNICATIONTHREAD_H
+#define COMMUNICATIONTHREAD_H
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+#include "linkprotocol.h"
+
+class QHostAddress;
+class QIODevice;
+class QSerialPort;
+class QTcpSocket;
+class QThread;
+class QTimer;
+
+// Checks the device address texts before a network attempt: the address must
+// be a literal IPv4 address (no name look-up) and the port a decimal number in
+// 1-65535. False, leaving the outputs alone, otherwise.
+bool parseDeviceAddress(const QString &ipText, const QString &portText,
+                        QHostAddress &address, quint16 &port);
+
+// The link to the mixer: finds the device on a CH340 serial bridge or over TCP,
+// passes the link check, then sends command frames one at a time, matching each
+// read against the reply pattern of the frame in flight, resending on a fixed
+// schedule and giving up with a time-out. Every read is passed on via ReadyRead.
+//
+// The object moves itself into a thread of its own when constructed; reach it
+// only through queued signals (automatic connections from the GUI thread).
+// The GUI thread may read linkOpen directly. Deleting it (from the thread that
+// created it) or the application's aboutToQuit closes the transport and ends
+// the thread; after that the object only drops what it is given.
+class CommunicationThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    CommunicationThread();
+    ~CommunicationThread() override;
+
+    // A transport passed the link check; set by init, cleared by Close.
+    std::atomic_bool linkOpen{false};
+
+    // Test seams (call through a blocking queued invocation): copies of the send
+    // queue and of the reply patterns waiting for it, head first.
+    Q_INVOKABLE QList<QByteArray> queuedFrames() const;
+    Q_INVOKABLE QList<QByteArray> queuedPatterns() const;
+
+signals:
+    void CommunicationCheckout(int num);
+    void ReadyRead(QByteArray data);
+
+public slots:
+    void init();
+    bool NetworkInit();
+    bool SerialPortInit();
+    void Close();
+    void Write(const QByteArray &flag, const QByteArray &data);
+    void timerRead();
+
+    // Copies of the device address and port texts for the next network attempt;
+    // send them queued before the start request.
+    void setNetworkAddress(const QString &ip, const QString &port);
+
+    // Test seam: the poll interval in ms (200 in the program). 0 keeps the poll
+    // timer from running, so a test calls timerRead itself.
+    void setPollInterval(int ms);
+
+private:
+    void sendNext();
+    void listCh340Ports();
+    bool openNextPort();
+    bool passLinkCheck(QIODevice *device, bool network);
+    void writeTransport(const QByteArray &bytes);
+    QByteArray readTransport();
+    void shutDown();
+    void stopThread();
+
+    QThread *linkThread = nullptr;
+    QSerialPort *serialPort = nullptr;
+    QTcpSocket *tcpSocket = nullptr;
+    QTimer *pollTimer = nullptr;
+    QStringList portNames;
+    QList<QByteArray> sendQueue;
+    QList<QByteArray> checkQueue;
+    QByteArray lastSent;
+    int retryCount = 1;
+    int basePollInterval = 200;
+    int pollInterval = 200;
+    QString ipText;
+    QString portText;
+};
+
+#endif // COMMUNICATIONTHREAD_H

@@ -1,0 +1,20 @@
+#include "eff_view.h"
+
+#include "mixermodel.h"
+
+EFF_View::EFF_View(Chartview *chart, QWidget *parent)
+    : ChannelPage(chart, FirstEffectChannel, FirstOutputChannel - 1, effectEqFields, parent)
+{
+    // No wah or distortion type is 255, so the first type chosen after start
+    // always differs from the stored one and is sent.
+    for (EffectChannelData &fx : effectChannels) {
+        fx.params[EffectParamBlock::wahType] = 255;
+        fx.params[EffectParamBlock::distType] = 255;
+    }
+}
+
+void EFF_View::setFxMode()
+{
+    // The effect engine controls arrive with the page form; they are what a
+    // device effect report reloads. The graph and the strip are untouched.
+}

@@ -1,0 +1,15 @@
+#ifndef MAINOUTPUTVIEW_H
+#define MAINOUTPUTVIEW_H
+
+#include "channelpage.h"
+
+// Page of the main output, channel 15.
+class MainOutputView : public ChannelPage
+{
+    Q_OBJECT
+
+public:
+    MainOutputView(Chartview *chart, QWidget *parent);
+};
+
+#endif // MAINOUTPUTVIEW_H

@@ -1,0 +1,358 @@
+#include <QHostAddress>
+#include <QtTest>
+
+#include "ch340ports.h"
+#include "handframes.h"
+#include "linkfixture.h"
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// Resend ticks of a frame nobody answers: written at tick 0 and when the retry
+// count (1 + ticks) is a multiple of 3, until it passes 30.
+int writesAfterTicks(int ticks)
+{
+    int writes = 1;
+    for (int t = 1; t <= ticks; ++t) {
+        if ((1 + t) % 3 == 0 && 1 + t <= 30)
+            ++writes;
+    }
+    return writes;
+}
+
+} // namespace
+
+class TestCommunicationLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Never probe the serial ports of the machine running the tests.
+        setSerialPortSource([] { return QList<SerialPortEntry>(); });
+    }
+
+    void parseAddress_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("portNumber");
+        QTest::newRow("8080") << "127.0.0.1" << "8080" << true << 8080;
+        QTest::newRow("top port") << "127.0.0.1" << "65535" << true << 65535;
+        QTest::newRow("port 0") << "127.0.0.1" << "0" << false << 0;
+        QTest::newRow("port wraps") << "127.0.0.1" << "73616" << false << 0;
+        QTest::newRow("negative port") << "127.0.0.1" << "-1" << false << 0;
+        QTest::newRow("port text") << "127.0.0.1" << "http" << false << 0;
+        QTest::newRow("empty port") << "127.0.0.1" << "" << false << 0;
+        QTest::newRow("host name") << "localhost" << "8080" << false << 0;
+        QTest::newRow("empty address") << "" << "8080" << false << 0;
+        QTest::newRow("ipv6") << "::1" << "8080" << false << 0;
+        QTest::newRow("bad octet") << "127.0.0.256" << "8080" << false << 0;
+    }
+
+    void parseAddress()
+    {
+        QFETCH(QString, ip);
+        QFETCH(QString, port);
+        QFETCH(bool, valid);
+        QFETCH(int, portNumber);
+        QHostAddress address;
+        quint16 parsedPort = 0;
+        QCOMPARE(parseDeviceAddress(ip, port, address, parsedPort), valid);
+        if (valid) {
+            QCOMPARE(address, QHostAddress(ip));
+            QCOMPARE(int(parsedPort), portNumber);
+        }
+    }
+
+    void linkCheck_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::newRow("expected answer") << hex("a55a") << int(LinkNetworkOpen);
+        QTest::newRow("answer with more bytes") << hex("a55a0102") << int(LinkNetworkOpen);
+        QTest::newRow("probe echoed") << hex("5aa5") << int(LinkUnavailable);
+        QTest::newRow("one byte") << hex("a5") << int(LinkUnavailable);
+        QTest::newRow("silent") << QByteArray() << int(LinkUnavailable);
+    }
+
+    void linkCheck()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        LinkFixture f;
+        f.mixer.setLinkCheckAnswer(answer);
+        QCOMPARE(f.open(), status);
+        QCOMPARE(f.link->linkOpen.load(), status == LinkNetworkOpen);
+        QCOMPARE(f.mixer.linkCheckCount(), status == LinkNetworkOpen ? 1 : 5);
+        QCOMPARE(f.recorder.statuses.size(), 1);
+    }
+
+    // Address texts that are no literal IPv4 address or no real port fail
+    // without any connection: a wrapped port would otherwise reach the mixer.
+    void invalidAddressFailsWithoutConnecting_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<int>("portOffset");   // added to the mixer's port, -1: use "x"
+        QTest::newRow("host name") << "localhost" << 0;
+        QTest::newRow("empty address") << "" << 0;
+        QTest::newRow("port wraps onto the mixer") << "127.0.0.1" << 65536;
+        QTest::newRow("port not a number") << "127.0.0.1" << -1;
+    }
+
+    void invalidAddressFailsWithoutConnecting()
+    {
+        QFETCH(QString, ip);
+        QFETCH(int, portOffset);
+        LinkFixture f;
+        const QString port = portOffset < 0 ? QStringLiteral("x")
+                                            : QString::number(f.mixer.port() + portOffset);
+        f.setAddress(ip, port);
+        QCOMPARE(f.open(), int(LinkUnavailable));
+        QVERIFY(!f.link->linkOpen);
+        QTest::qWait(50);
+        QCOMPARE(f.mixer.connectionCount(), 0);
+    }
+
+    void frameAcknowledgedAndReadsDelivered()
+    {
+        LinkFixture f;
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        const QByteArray hello = handSystemFrame('0', 0x7F);
+        f.write(hex("658230"), hello);
+        QVERIFY(f.mixer.waitForFrames(1));
+        QCOMPARE(f.mixer.frames().first(), hex("c56735313130" "02307f"));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+        QTRY_VERIFY(f.recorder.allRead().contains(hex("6582307f")));
+        QVERIFY(f.queuedFrames().isEmpty());
+
+        // The poll keeps running while idle: device reports still arrive.
+        f.mixer.sendLevels(0x40, 0x50);
+        QTRY_VERIFY(f.recorder.allRead().endsWith(hex("39b54050")));
+        QCOMPARE(f.recorder.statuses.size(), 2);
+    }
+
+    void acknowledgementInsideLongerRead()
+    {
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(0);
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        f.write(handParamPattern(fader), fader);
+        QVERIFY(f.mixer.waitForFrames(1));
+
+        const QByteArray read = hex("0102030405" "65820201" "aabbcc");
+        QCOMPARE(read.size(), 12);
+        f.mixer.sendRaw(read);
+        QVERIFY(QTest::qWaitFor([&] { f.tick(); return !f.recorder.reads.isEmpty(); }, 5000));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+        QCOMPARE(f.recorder.reads, QList<QByteArray>({read}));
+        QVERIFY(f.queuedFrames().isEmpty());
+        QVERIFY(f.queuedPatterns().isEmpty());
+    }
+
+    // Ticked by hand: writes at ticks 0, 2, 5, ... 29, time-out at tick 32.
+    void silentDeviceResendScheduleAndTimeout()
+    {
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(0);
+        const QByteArray a = handParamFrame(0, 0x01, 10);
+        const QByteArray b = handParamFrame(1, 0x02, 127);
+        f.write(handParamPattern(a), a);
+        f.write(handParamPattern(b), b);
+        QVERIFY(f.mixer.waitForFrames(1));
+
+        for (int tick = 1; tick <= 31; ++tick) {
+            f.tick();
+            QTRY_COMPARE(f.mixer.frameCount(), writesAfterTicks(tick));
+        }
+        QCOMPARE(f.mixer.frameCount(), 11);
+        QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
+        QCOMPARE(f.queuedFrames().size(), 2);
+
+        f.tick();   // tick 32: the resend falls due past the limit
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkTimeout}));
+        QVERIFY(f.queuedFrames().isEmpty());
+        QVERIFY(f.queuedPatterns().isEmpty());
+        for (const QByteArray &frame : f.mixer.frames())
+            QCOMPARE(frame, a);
+
+        // The link stays open and starts afresh with the next frame.
+        QVERIFY(f.link->linkOpen);
+        f.write(handParamPattern(b), b);
+        QVERIFY(f.mixer.waitForFrames(12));
+        QCOMPARE(f.mixer.frames().last(), b);
+    }
+
+    // The same on the running poll timer, sped up through the interval seam.
+    void silentDeviceTimesOutOnTimer()
+    {
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(5);
+        const QByteArray a = handParamFrame(0, 0x01, 10);
+        f.write(handParamPattern(a), a);
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkTimeout}));
+        QTRY_COMPARE(f.mixer.frameCount(), 11);
+        QVERIFY(f.queuedFrames().isEmpty());
+    }
+
+    void answerOnlyToThirdWrite()
+    {
+        LinkFixture f;
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.mixer.setAutoReply(FakeMixer::ReplyOnlyNth, 3);
+        f.setPollInterval(0);
+        const QByteArray a = handParamFrame(3, 0x01, 100);
+        const QByteArray b = handParamFrame(4, 0x01, 120);
+        f.write(handParamPattern(a), a);
+        f.write(handParamPattern(b), b);
+        QVERIFY(QTest::qWaitFor([&] {
+            f.tick();
+            QTest::qWait(2);
+            return f.recorder.statuses.contains(LinkAcknowledged);
+        }, 5000));
+        // Acknowledged after the third write; B went out in the same tick.
+        QTRY_COMPARE(f.mixer.frames(), QList<QByteArray>({a, a, a, b}));
+        QCOMPARE(f.queuedFrames(), QList<QByteArray>({b}));
+        // The retry count restarted: B is resent on its second tick, not before.
+        f.tick();
+        QTest::qWait(20);
+        QCOMPARE(f.mixer.frameCount(), 4);
+        f.tick();
+        QTRY_COMPARE(f.mixer.frameCount(), 5);
+        QCOMPARE(f.mixer.frames().last(), b);
+    }
+
+    void coalescing_data()
+    {
+        const QByteArray a = handParamFrame(5, 0x01, 1);
+        QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<QList<QByteArray>>("queue");
+        const QByteArray b = handParamFrame(0, 0x01, 20);
+        const QByteArray c = handParamFrame(0, 0x01, 30);
+        QTest::newRow("newer fader replaces the last queued")
+            << QList<QByteArray>{a, b, c} << QList<QByteArray>{a, c};
+        const QByteArray a2 = handParamFrame(5, 0x01, 2);
+        QTest::newRow("frame in flight is never replaced")
+            << QList<QByteArray>{a, a2} << QList<QByteArray>{a, a2};
+        const QByteArray mute = handParamFrame(0, 0x02, 127);
+        const QByteArray pfl = handParamFrame(0, 0x03, 127);
+        QTest::newRow("different codes stay")
+            << QList<QByteArray>{a, mute, pfl} << QList<QByteArray>{a, mute, pfl};
+        const QByteArray band1 = handEqFrame(0, 1, 3, 120, 550);
+        const QByteArray band2 = handEqFrame(0, 2, 3, 130, 900);
+        const QByteArray band2b = handEqFrame(0, 2, 3, 140, 900);
+        QTest::newRow("EQ bands of one channel both stay")
+            << QList<QByteArray>{a, band1, band2} << QList<QByteArray>{a, band1, band2};
+        QTest::newRow("newer value of one EQ band replaces")
+            << QList<QByteArray>{a, band1, band2, band2b} << QList<QByteArray>{a, band1, band2b};
+        const QByteArray store1 = handSystemFrame('3', 1);
+        const QByteArray store2 = handSystemFrame('3', 2);
+        QTest::newRow("system commands compare their argument")
+            << QList<QByteArray>{a, store1, store2} << QList<QByteArray>{a, store1, store2};
+    }
+
+    void coalescing()
+    {
+        QFETCH(QList<QByteArray>, writes);
+        QFETCH(QList<QByteArray>, queue);
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(0);
+        for (const QByteArray &frame : writes)
+            f.write(handParamPattern(frame), frame);
+        QCOMPARE(f.queuedFrames(), queue);
+        QList<QByteArray> patterns;
+        for (const QByteArray &frame : queue)
+            patterns.append(handParamPattern(frame));
+        QCOMPARE(f.queuedPatterns(), patterns);
+        QVERIFY(f.mixer.waitForFrames(1));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({writes.first()}));
+    }
+
+    void writesDroppedWhileClosedOrEmpty()
+    {
+        LinkFixture f;
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        f.write(handParamPattern(fader), fader);        // not opened yet
+        QVERIFY(f.queuedFrames().isEmpty());
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(0);
+        f.write(QByteArray(), fader);
+        f.write(handParamPattern(fader), QByteArray());
+        QVERIFY(f.queuedFrames().isEmpty());
+        QTest::qWait(20);
+        QCOMPARE(f.mixer.frameCount(), 0);
+    }
+
+    void closeThenInitStartsClean()
+    {
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        const QByteArray a = handParamFrame(0, 0x01, 10);
+        const QByteArray b = handParamFrame(1, 0x01, 20);
+        f.write(handParamPattern(a), a);
+        f.write(handParamPattern(b), b);
+        QVERIFY(f.mixer.waitForFrames(1));
+        f.close();
+        QVERIFY(!f.link->linkOpen);
+        QVERIFY(f.queuedFrames().isEmpty());
+        QTRY_VERIFY(!f.mixer.isConnected());
+
+        f.mixer.setAutoReply(FakeMixer::ReplyAlways);
+        f.mixer.clearFrames();
+        f.recorder.statuses.clear();
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        QCOMPARE(f.mixer.connectionCount(), 2);
+        const QByteArray hello = handSystemFrame('0', 0x7F);
+        f.write(hex("658230"), hello);
+        QVERIFY(f.mixer.waitForFrames(1));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({hello}));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+    }
+
+    // Ending the program with frames in flight stops the thread cleanly.
+    void destructionWhileBusy()
+    {
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(1);
+        const QByteArray a = handParamFrame(0, 0x01, 10);
+        f.write(handParamPattern(a), a);
+        QVERIFY(f.mixer.waitForFrames(2));
+        f.link.reset();
+        QTRY_VERIFY(!f.mixer.isConnected());
+    }
+
+    // A program that ends without deleting the link still stops its thread.
+    void applicationQuitStopsTheLink()
+    {
+        LinkFixture f;
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        QThread *linkThread = f.link->thread();
+        QVERIFY(linkThread != QThread::currentThread());
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                          Qt::DirectConnection));
+        QVERIFY(linkThread->isFinished());
+        QCOMPARE(f.link->thread(), QThread::currentThread());
+        QVERIFY(!f.link->linkOpen);
+        QTRY_VERIFY(!f.mixer.isConnected());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommunicationLink)
+#include "tst_communicationlink.moc"

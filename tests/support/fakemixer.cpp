@@ -1,0 +1,344 @@
+#include "fakemixer.h"
+
+#include <QAbstractSocket>
+#include <QDir>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "linkprotocol.h"
+
+namespace {
+
+const QByteArray frameHeader = QByteArrayLiteral("\xC5\x67\x35\x31\x31\x30");
+const QByteArray replyTag = QByteArrayLiteral("\x65\x82");
+const QByteArray levelTag = QByteArrayLiteral("\x39\xB5");
+const int lenAt = 6;                 // LEN byte, or 0xFF for the bulk upload
+const uchar bulkMark = 0xFF;
+
+QByteArray bytes(std::initializer_list<uchar> list)
+{
+    QByteArray out;
+    for (uchar b : list)
+        out.append(char(b));
+    return out;
+}
+
+QByteArray fitted(const QByteArray &data, int size)
+{
+    QByteArray out = data.left(size);
+    out.append(QByteArray(size - out.size(), '\0'));
+    return out;
+}
+
+bool isDumpRequest(const QByteArray &frame)
+{
+    return frame.size() == 9 && uchar(frame.at(lenAt)) == 2 && frame.at(7) == '1';
+}
+
+} // namespace
+
+FakeMixer::FakeMixer(QObject *parent)
+    : QObject(parent),
+      server(new QTcpServer(this)),
+      probeAnswer(linkAnswer()),
+      dumpBytes(dumpSize, '\0')
+{
+    connect(server, &QTcpServer::newConnection, this, &FakeMixer::acceptConnection);
+}
+
+FakeMixer::~FakeMixer() = default;
+
+bool FakeMixer::listen(quint16 port)
+{
+    return server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 FakeMixer::port() const
+{
+    return server->serverPort();
+}
+
+bool FakeMixer::writeDeviceSettings(const QString &dir) const
+{
+    if (!QDir(dir).mkpath(QStringLiteral("translations")))
+        return false;
+    QSettings settings(dir + QStringLiteral("/translations/user.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("config/IP"), QStringLiteral("127.0.0.1"));
+    settings.setValue(QStringLiteral("config/PORT"), QString::number(port()));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void FakeMixer::acceptConnection()
+{
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
+        disconnectPeer();
+        ++connections;
+        ownsPeer = true;
+        connect(socket, &QAbstractSocket::disconnected, this, &FakeMixer::peerDisconnected);
+        attach(socket);
+        emit peerConnected();
+    }
+}
+
+void FakeMixer::serveDevice(QIODevice *device)
+{
+    disconnectPeer();
+    ownsPeer = false;
+    attach(device);
+}
+
+void FakeMixer::attach(QIODevice *device)
+{
+    buffer.clear();
+    peer = device;
+    connect(device, &QIODevice::readyRead, this, &FakeMixer::readPeer);
+    if (device->bytesAvailable() > 0)
+        readPeer();
+}
+
+void FakeMixer::disconnectPeer()
+{
+    if (!peer)
+        return;
+    disconnect(peer, nullptr, this, nullptr);
+    if (ownsPeer) {
+        if (auto *socket = qobject_cast<QAbstractSocket *>(peer.data()))
+            socket->abort();
+        peer->deleteLater();
+    }
+    peer = nullptr;
+    buffer.clear();
+}
+
+bool FakeMixer::isConnected() const
+{
+    if (!peer)
+        return false;
+    if (auto *socket = qobject_cast<QAbstractSocket *>(peer.data()))
+        return socket->state() == QAbstractSocket::ConnectedState;
+    return peer->isOpen();
+}
+
+int FakeMixer::connectionCount() const
+{
+    return connections;
+}
+
+void FakeMixer::setLinkCheckAnswer(const QByteArray &answer)
+{
+    probeAnswer = answer;
+}
+
+void FakeMixer::setAutoReply(AutoReply mode, int nth)
+{
+    replyMode = mode;
+    replyNth = nth;
+    framesSinceMode = 0;
+}
+
+void FakeMixer::setDump(const QByteArray &dump)
+{
+    dumpBytes = fitted(dump, dumpSize);
+}
+
+QByteArray FakeMixer::dump() const
+{
+    return dumpBytes;
+}
+
+void FakeMixer::setDumpSplit(int parts, int gapMs)
+{
+    dumpParts = qMax(1, parts);
+    dumpGapMs = qMax(0, gapMs);
+}
+
+QList<QByteArray> FakeMixer::frames() const
+{
+    return received;
+}
+
+int FakeMixer::frameCount() const
+{
+    return received.size();
+}
+
+int FakeMixer::linkCheckCount() const
+{
+    return probes;
+}
+
+void FakeMixer::clearFrames()
+{
+    received.clear();
+}
+
+bool FakeMixer::waitForFrames(int count, int timeoutMs)
+{
+    if (received.size() >= count)
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &FakeMixer::frameReceived, &loop, [&] {
+        if (received.size() >= count)
+            loop.quit();
+    });
+    timer.start(timeoutMs);
+    loop.exec();
+    return received.size() >= count;
+}
+
+// Splits the byte stream into the link probe and frames: the frame header, then
+// LEN and LEN more bytes, or 0xFF 0x32 and a preset image for the bulk upload.
+// Bytes that belong to neither are skipped.
+void FakeMixer::readPeer()
+{
+    if (!peer)
+        return;
+    buffer += peer->readAll();
+    for (;;) {
+        const int probeAt = buffer.indexOf(linkProbe());
+        const int headerAt = buffer.indexOf(frameHeader);
+        if (probeAt >= 0 && (headerAt < 0 || probeAt < headerAt)) {
+            buffer.remove(0, probeAt + linkProbe().size());
+            ++probes;
+            if (!probeAnswer.isEmpty())
+                sendRaw(probeAnswer);
+            emit linkCheckReceived();
+            continue;
+        }
+        if (headerAt < 0) {
+            // Keep what may be the start of a header or a probe.
+            buffer = buffer.right(frameHeader.size() - 1);
+            return;
+        }
+        buffer.remove(0, headerAt);
+        if (buffer.size() <= lenAt)
+            return;
+        const uchar len = uchar(buffer.at(lenAt));
+        const int size = len == bulkMark ? lenAt + 2 + presetImageSize : lenAt + 1 + len;
+        if (buffer.size() < size)
+            return;
+        const QByteArray frame = buffer.left(size);
+        buffer.remove(0, size);
+        handleFrame(frame);
+        if (!peer)
+            return;
+    }
+}
+
+void FakeMixer::handleFrame(const QByteArray &frame)
+{
+    received.append(frame);
+    ++framesSinceMode;
+    const bool answer = replyMode == ReplyAlways
+        || (replyMode == ReplyOnlyNth && framesSinceMode == replyNth);
+    if (answer) {
+        const QByteArray reply = replyFor(frame);
+        if (isDumpRequest(frame))
+            writeInParts(reply + dumpBytes);
+        else if (!reply.isEmpty())
+            sendRaw(reply);
+    }
+    emit frameReceived(frame);
+}
+
+QByteArray FakeMixer::replyFor(const QByteArray &frame)
+{
+    if (frame.size() <= lenAt + 1 || !frame.startsWith(frameHeader))
+        return QByteArray();
+    const uchar len = uchar(frame.at(lenAt));
+    if (len == bulkMark)
+        return replyTag + bytes({0xFF, 0x32});
+    if (frame.size() < lenAt + 3)
+        return QByteArray();
+    const char first = frame.at(lenAt + 1);
+    const char second = frame.at(lenAt + 2);
+    if (len == 2) {
+        switch (first) {
+        case '0': return replyTag + '0' + second;        // hello 7F / bye 00
+        case '1': return replyTag + bytes({0x31, 0xFF}); // dump follows
+        case '3':
+        case '4':
+        case '9': return replyTag + first;
+        case 'C': return replyTag + 'C' + second;        // EQ reset of channel
+        default: return QByteArray();
+        }
+    }
+    if (first == 'A')
+        return replyTag + 'A';                           // channel copy done
+    return replyTag + first + second;                    // parameter: channel, code
+}
+
+void FakeMixer::writeInParts(const QByteArray &data)
+{
+    const int partSize = (data.size() + dumpParts - 1) / dumpParts;
+    QPointer<QIODevice> target = peer;
+    for (int i = 0; i * partSize < data.size(); ++i) {
+        const QByteArray part = data.mid(i * partSize, partSize);
+        if (i == 0 || dumpGapMs == 0) {
+            sendRaw(part);
+        } else {
+            QTimer::singleShot(i * dumpGapMs, this, [this, part, target] {
+                if (target && peer == target)
+                    sendRaw(part);
+            });
+        }
+    }
+}
+
+void FakeMixer::sendRaw(const QByteArray &data)
+{
+    if (!peer)
+        return;
+    peer->write(data);
+    if (auto *socket = qobject_cast<QAbstractSocket *>(peer.data()))
+        socket->flush();
+}
+
+void FakeMixer::sendReply(const QByteArray &body)
+{
+    sendRaw(replyTag + body);
+}
+
+void FakeMixer::sendHello()
+{
+    sendReply(bytes({0x30, 0x7F}));
+}
+
+void FakeMixer::sendBye()
+{
+    sendReply(bytes({0x30, 0x00}));
+}
+
+void FakeMixer::sendDump()
+{
+    writeInParts(replyTag + bytes({0x31, 0xFF}) + dumpBytes);
+}
+
+void FakeMixer::sendLevels(quint8 left, quint8 right)
+{
+    sendRaw(levelTag + char(left) + char(right));
+}
+
+void FakeMixer::sendFullEffectReport(int effectReturn, const QByteArray &engines)
+{
+    sendReply(bytes({uchar(effectReturn == 0 ? 0x09 : 0x0A), 0x2A, 0x2B}) + fitted(engines, 43));
+}
+
+void FakeMixer::sendEffectStateReport(int effectReturn, quint8 footSwitch, const QByteArray &engines)
+{
+    sendReply(bytes({uchar(effectReturn == 0 ? 0x0C : 0x0D), 0x2A, footSwitch}) + fitted(engines, 43));
+}
+
+void FakeMixer::sendProgramReport(int effectReturn, quint8 programCode, const QByteArray &params)
+{
+    const int size = programCode == 0xF6 ? 11 : 8;
+    sendReply(bytes({uchar(effectReturn == 0 ? 0x0C : 0x0D), programCode}) + fitted(params, size));
+}

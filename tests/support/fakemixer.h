@@ -1,0 +1,109 @@
+#ifndef FAKEMIXER_H
+#define FAKEMIXER_H
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QIODevice;
+class QTcpServer;
+
+// A scriptable stand-in for the mixer. It listens on 127.0.0.1 only, answers
+// the link check, splits what it receives into command frames, records them and
+// acknowledges each with the device's reply; tests can also make it send hello
+// and bye replies, state dumps, level and effect reports or any raw bytes.
+// One peer at a time: a new TCP connection replaces the previous one.
+class FakeMixer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How received frames are answered.
+    enum AutoReply {
+        ReplyAlways,    // every frame gets its reply (the default)
+        ReplyNever,     // a silent device
+        ReplyOnlyNth    // only the nth frame received after setAutoReply (1-based)
+    };
+
+    static constexpr int dumpSize = 968;
+    static constexpr int presetImageSize = 934;
+
+    explicit FakeMixer(QObject *parent = nullptr);
+    ~FakeMixer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. Returns false on failure.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    // Speaks over an already open device instead of TCP (a pseudo-terminal
+    // standing in for the serial bridge). The device is not owned.
+    void serveDevice(QIODevice *device);
+    bool isConnected() const;
+    int connectionCount() const;          // TCP connections accepted so far
+    void disconnectPeer();
+    // Writes IP=127.0.0.1 and PORT=port() into <dir>/translations/user.ini,
+    // the settings file a program started in <dir> connects with.
+    bool writeDeviceSettings(const QString &dir) const;
+
+    // Behaviour.
+    void setLinkCheckAnswer(const QByteArray &answer);   // default A5 5A; empty: no answer
+    void setAutoReply(AutoReply mode, int nth = 0);
+    void setDump(const QByteArray &dump);                // cut or zero-padded to 968 bytes
+    QByteArray dump() const;
+    void setDumpSplit(int parts, int gapMs);              // default 3 writes, no gap
+
+    // What arrived.
+    QList<QByteArray> frames() const;
+    int frameCount() const;
+    int linkCheckCount() const;
+    void clearFrames();
+    // Runs the event loop until at least count frames were received in all
+    // (frameCount() >= count) or the time is up. True when they arrived.
+    bool waitForFrames(int count, int timeoutMs = 5000);
+
+    // The reply the device gives to a frame (empty when it gives none). The
+    // dump request's reply is only its 4-byte head; the dump follows separately.
+    static QByteArray replyFor(const QByteArray &frame);
+
+    // Sending on demand.
+    void sendRaw(const QByteArray &bytes);
+    void sendReply(const QByteArray &body);               // 65 82 + body
+    void sendHello();                                     // 65 82 30 7F
+    void sendBye();                                       // 65 82 30 00
+    void sendDump();                                      // 65 82 31 FF + dump, split as set
+    void sendLevels(quint8 left, quint8 right);           // 39 B5 L R
+    // Effect reports of effect return 0 (channel 9) or 1 (channel 10).
+    void sendFullEffectReport(int effectReturn, const QByteArray &engines);       // 65 82 09/0A 2A 2B + 43
+    void sendEffectStateReport(int effectReturn, quint8 footSwitch, const QByteArray &engines); // 65 82 0C/0D 2A + 1 + 43
+    void sendProgramReport(int effectReturn, quint8 programCode, const QByteArray &params);    // 65 82 0C/0D F6/F7 + params
+
+signals:
+    void peerConnected();
+    void peerDisconnected();
+    void linkCheckReceived();
+    void frameReceived(const QByteArray &frame);
+
+private:
+    void acceptConnection();
+    void attach(QIODevice *device);
+    void readPeer();
+    void handleFrame(const QByteArray &frame);
+    void writeInParts(const QByteArray &bytes);
+
+    QTcpServer *server = nullptr;
+    QPointer<QIODevice> peer;
+    bool ownsPeer = false;
+    QByteArray buffer;
+    QList<QByteArray> received;
+    int probes = 0;
+    int connections = 0;
+    QByteArray probeAnswer;
+    AutoReply replyMode = ReplyAlways;
+    int replyNth = 0;
+    int framesSinceMode = 0;
+    QByteArray dumpBytes;
+    int dumpParts = 3;
+    int dumpGapMs = 0;
+};
+
+#endif // FAKEMIXER_H

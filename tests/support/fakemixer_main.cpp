@@ -1,0 +1,64 @@
+// fake-mixer: a stand-in mixer on 127.0.0.1 for trying the program by hand.
+// Usage: fake-mixer [--port N] [--seconds S]
+// Answers the link check and every frame; once a peer is connected it sends a
+// level report every second. Stops by itself after S seconds (default 600).
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include "fakemixer.h"
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in mixer on 127.0.0.1"));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("TCP port to listen on (default 8080)."), QStringLiteral("N"), QStringLiteral("8080"));
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"),
+        QStringLiteral("Stop after this many seconds (default 600)."), QStringLiteral("S"), QStringLiteral("600"));
+    parser.addOption(portOption);
+    parser.addOption(secondsOption);
+    parser.process(app);
+
+    QTextStream out(stdout);
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    bool secondsOk = false;
+    const int seconds = parser.value(secondsOption).toInt(&secondsOk);
+    if (!portOk || port > 65535 || !secondsOk || seconds < 1 || seconds > 24 * 3600) {
+        out << "fake-mixer: bad --port or --seconds\n";
+        return 2;
+    }
+
+    FakeMixer mixer;
+    if (!mixer.listen(quint16(port))) {
+        out << "fake-mixer: cannot listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    out << "fake-mixer listening on 127.0.0.1:" << mixer.port() << " for " << seconds << " s\n";
+    out.flush();
+
+    QObject::connect(&mixer, &FakeMixer::peerConnected, [&] { out << "peer connected\n"; out.flush(); });
+    QObject::connect(&mixer, &FakeMixer::peerDisconnected, [&] { out << "peer disconnected\n"; out.flush(); });
+    QObject::connect(&mixer, &FakeMixer::frameReceived, [&](const QByteArray &frame) {
+        out << "frame " << frame.toHex(' ') << "\n";
+        out.flush();
+    });
+
+    QTimer levels;
+    int step = 0;
+    QObject::connect(&levels, &QTimer::timeout, [&] {
+        if (!mixer.isConnected())
+            return;
+        step = (step + 1) % 16;
+        mixer.sendLevels(quint8(step * 16), quint8(255 - step * 16));
+    });
+    levels.start(1000);
+
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    return app.exec();
+}
