@@ -12,7 +12,6 @@ using FX = EffectChannelData;
 using OUT = OutputChannelData;
 
 constexpr int AuxCount = 4;
-constexpr int SendChannels = InputRecordCount + EffectRecordCount;  // channels 0-10
 constexpr int MainBusChannels = 15;                                 // channels 0-14
 
 // One position of the byte stream: a model field (one byte or BE16) or an
