@@ -1,0 +1,26 @@
+#ifndef DABOUT_H
+#define DABOUT_H
+
+#include <QDialog>
+
+class QTextBrowser;
+class QVBoxLayout;
+
+// Fixed-size box showing the model name, version and date.
+class DAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DAbout(QWidget *parent = nullptr);
+    ~DAbout() override;
+
+private:
+    struct Widgets
+    {
+        QVBoxLayout *verticalLayout;
+        QTextBrowser *textBrowser;
+    };
+    Widgets *ui;
+};
+
+#endif // DABOUT_H

@@ -1,0 +1,133 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+
+class CommunicationThread;
+class MainView;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QStackedLayout;
+class QTimer;
+class QTranslator;
+class SelectView;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one top-level window: the menus, the two pages in a stack,
+// the device link and its watchdog. The device's replies are interpreted by
+// CommunicationCheckout, CommunicationDetection and CommunicationData
+// (mainwindow_replies.cpp).
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The application's translator (owned by the caller) and the language it
+    // holds; checks the matching language action.
+    void setTranslator(QTranslator *translator, int languageIndex);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+signals:
+    void CommunicationWrite(QByteArray flag, QByteArray data);   // reply pattern, frame
+    void CommunicationStart();
+    void CommunicationClose();
+    void FxModeChange();
+
+public slots:
+    void activateWindow();
+    void CommunicationDetection();
+    void interfaceEnabled(bool enabled);
+    void deviceMenu(QAction *action);
+    void SetNetWork();
+    void About();
+    void interfaceMenu(QAction *action);
+    void enterInterface(int num);
+    void CommunicationCheckout(int num);
+    void CommunicationData(QByteArray data);
+    void action_Load(QAction *action);
+    void action_Save(QAction *action);
+    void action_Language(QAction *action);
+    void action_Record(QAction *action);
+    void action_Play(QAction *action);
+    void action_FootSW(QAction *action);
+    QAction *FindAction_load(int num);
+
+private:
+    // After the model was filled from a state dump or a preset image: the shown
+    // page and the menu checks follow the model.
+    void refreshAll();
+    void retranslateMenus();
+    void loadNetworkSettings();
+    void createActionGroups();
+    void connectLink();
+    void savePresetFile();
+    void loadPresetFile();
+    void sendBye();
+    bool parameterPageShown() const;
+    void showPage(QWidget *page);
+    void setIdleTitle();
+
+    Ui::MainWindow *ui;
+    QTranslator *translator = nullptr;
+    int languageIndex = -1;
+
+    MainView *mainView = nullptr;           // parameter page
+    SelectView *selectView = nullptr;       // all-channels page
+    QStackedLayout *pageStack = nullptr;
+    CommunicationThread *link = nullptr;    // owned; deleting it ends its thread
+
+    QTimer *detectTimer = nullptr;          // reply watchdog
+    QString dataDir;                        // start folder of the first preset-file dialog
+    QLabel *linkIconLabel = nullptr;
+    bool firstConnect = false;
+    int deviceConnected = 0;
+
+    QActionGroup *loadGroup = nullptr;
+    QActionGroup *saveGroup = nullptr;
+    QActionGroup *footSwitchGroup = nullptr;
+    QActionGroup *recordGroup = nullptr;
+    QActionGroup *playGroup = nullptr;
+    QActionGroup *languageGroup = nullptr;
+
+    QByteArray dumpBuffer;                  // a state dump arriving over several reads
+
+    // Reply dispatcher state (mainwindow_replies.cpp adds its members here)
+private:
+    // Set when a preset image was sent; cleared when the device accepts it or
+    // the link ends. presetBuffer is the snapshot the device got, so no other
+    // preset is loaded meanwhile.
+    bool uploadPending = false;
+
+    // Splits the device reads into replies and keeps a dump being collected;
+    // a child object, made on first use.
+    class DeviceReplies *replyParser = nullptr;
+    // Counts ended sessions, so that replies read before the link ended are
+    // not acted on after it (message boxes run the event loop in between).
+    int endedSessions = 0;
+
+    DeviceReplies &replies();
+    void handleReply(const struct ReplyEvent &reply);
+    void completeDump(const ReplyEvent &reply);
+    void acceptPreset();
+    void applyCopy();
+    void resetEq(int channel);
+    void showLevels(int left, int right);
+    void endSession();
+    void clearMeters();
+    void sendDumpRequest();
+    void sendSyncDone();
+};
+
+#endif // MAINWINDOW_H

@@ -1,0 +1,282 @@
+// The reply dispatcher of the main window: the link status, the reply
+// watchdog and every read from the device, turned into the state of the
+// program (connection sequence, model, pages, meters, messages).
+
+#include "mainwindow.h"
+
+#include "commandframe.h"
+#include "devicereplies.h"
+#include "linkprotocol.h"
+#include "mainview.h"
+#include "mixermodel.h"
+#include "presetimage.h"
+#include "selectview.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+
+namespace {
+
+constexpr int WatchdogMs = 10000;
+// After a dump or an accepted preset the device takes longer to its first level report.
+constexpr int SlowWatchdogMs = 15000;
+
+QString labelText(const char *source)
+{
+    return QCoreApplication::translate("QLabel", source);
+}
+
+QString idleTitle()
+{
+    return QStringLiteral("Ostrell-Zuvidez V%1").arg(versionText);
+}
+
+void aboutBox(const char *text)
+{
+    QMessageBox::about(nullptr, QString(), labelText(text));
+}
+
+} // namespace
+
+DeviceReplies &MainWindow::replies()
+{
+    if (!replyParser)
+        replyParser = new DeviceReplies(this);
+    return *replyParser;
+}
+
+void MainWindow::sendDumpRequest()
+{
+    emit CommunicationWrite(
+        makeReplyPattern(SystemCommand::DumpRequest, ParamType::SystemCommand, SystemCommand::DumpArg),
+        makeFrame(ParamType::SystemCommand, SystemCommand::DumpRequest, SystemCommand::DumpArg));
+}
+
+void MainWindow::sendSyncDone()
+{
+    emit CommunicationWrite(
+        makeReplyPattern(SystemCommand::SyncDone, ParamType::SystemCommand, SystemCommand::SyncArg),
+        makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg));
+}
+
+// Whatever the device was in the middle of is void once the link ends.
+void MainWindow::endSession()
+{
+    ++endedSessions;
+    replies().reset();
+    uploadPending = false;
+    copyTargetChannel = -1;
+}
+
+void MainWindow::clearMeters()
+{
+    mainView->setMainLevelR(0);
+    mainView->setMainLevelL(0);
+    selectView->setMainLevelL(0);
+    selectView->setMainLevelR(0);
+}
+
+void MainWindow::CommunicationCheckout(int num)
+{
+    switch (num) {
+    case LinkNetworkOpen:
+    case LinkSerialOpen:
+        qDebug() << (num == LinkNetworkOpen ? "network" : "serial");
+        linkIconLabel->setPixmap(QPixmap(num == LinkNetworkOpen
+                                             ? QStringLiteral(":/new/prefix1/image/Wifi-128.png")
+                                             : QStringLiteral(":/new/prefix1/image/ic_usb.png")));
+        emit CommunicationWrite(
+            makeReplyPattern(SystemCommand::Hello, ParamType::SystemCommand, -1),
+            makeFrame(ParamType::SystemCommand, SystemCommand::Hello, SystemCommand::HelloArg));
+        break;
+    case LinkUnavailable:
+        endSession();
+        setEnabled(true);
+        deviceConnected = 0;
+        linkIconLabel->hide();
+        detectTimer->stop();
+        QMessageBox::information(this, QString(),
+                                 labelText("连接出错，请检查相应的接口、IP地址或端口号!"));
+        setWindowTitle(idleTitle());
+        break;
+    case LinkTimeout:
+        endSession();
+        emit CommunicationClose();
+        linkIconLabel->hide();
+        clearMeters();
+        deviceConnected = 0;
+        detectTimer->stop();
+        if (QMessageBox::information(this, QString(), labelText("通信超时，请检查相应的接口!"))
+                == QMessageBox::Ok)
+            qDebug() << "错误！";
+        setEnabled(true);
+        setWindowTitle(idleTitle());
+        break;
+    default:   // acknowledgements and unknown codes
+        break;
+    }
+}
+
+void MainWindow::CommunicationDetection()
+{
+    detectTimer->stop();
+    qDebug() << "timeout";
+    CommunicationCheckout(LinkTimeout);
+}
+
+void MainWindow::CommunicationData(QByteArray data)
+{
+    qDebug() << "上传的数据：" << data.toHex();
+    const QVector<ReplyEvent> events = replies().parse(data);
+    // Message boxes run the event loop, so later reads may end the session
+    // before the rest of this read is acted on.
+    const int session = endedSessions;
+    for (const ReplyEvent &reply : events) {
+        if (endedSessions != session)
+            return;
+        handleReply(reply);
+    }
+}
+
+void MainWindow::handleReply(const ReplyEvent &reply)
+{
+    switch (reply.kind) {
+    case ReplyEvent::Hello:
+        detectTimer->start(WatchdogMs);
+        deviceConnected = 1;
+        firstConnect = true;
+        linkIconLabel->show();
+        setWindowTitle(QStringLiteral("Ostrell-Zuvidez V%1 (Connect)").arg(versionText));
+        sendDumpRequest();
+        break;
+    case ReplyEvent::Bye:
+        endSession();
+        detectTimer->stop();
+        deviceConnected = 0;
+        emit CommunicationClose();
+        linkIconLabel->hide();
+        clearMeters();
+        setWindowTitle(idleTitle());
+        break;
+    case ReplyEvent::DumpComplete:
+        completeDump(reply);
+        break;
+    case ReplyEvent::MemoryRecalled:
+        if (reply.form == ReplyEvent::Direct)
+            sendDumpRequest();
+        detectTimer->start(WatchdogMs);
+        break;
+    case ReplyEvent::StateReread:
+        sendDumpRequest();
+        detectTimer->start(WatchdogMs);
+        break;
+    case ReplyEvent::MemoryStored:
+        aboutBox("数据保存完成!");
+        break;
+    case ReplyEvent::CopyDone:
+        applyCopy();
+        break;
+    case ReplyEvent::EqReset:
+        resetEq(reply.channel);
+        break;
+    case ReplyEvent::PresetAccepted:
+        acceptPreset();
+        break;
+    case ReplyEvent::EffectStored:
+        aboutBox("完成!");
+        break;
+    case ReplyEvent::EffectChanged:
+        emit FxModeChange();
+        break;
+    case ReplyEvent::LevelReport:
+        showLevels(reply.left, reply.right);
+        break;
+    }
+}
+
+void MainWindow::completeDump(const ReplyEvent &reply)
+{
+    parseDeviceDump(reply.data);
+    refreshAll();
+    if (reply.form == ReplyEvent::Direct) {
+        setEnabled(false);   // until the next level report
+        detectTimer->start(WatchdogMs);
+    } else {
+        detectTimer->start(SlowWatchdogMs);
+    }
+    sendSyncDone();
+    if (firstConnect) {
+        // A dump collected over several reads greets no one.
+        if (reply.form != ReplyEvent::Collected)
+            QMessageBox::information(this, QString(), labelText("设备连接完成！"));
+    } else {
+        aboutBox("数据更新完成!");
+    }
+}
+
+// Only the image that was sent, and only once: a stray or repeated
+// acceptance loads nothing.
+void MainWindow::acceptPreset()
+{
+    if (!uploadPending || presetBuffer.size() != PresetImageSize)
+        return;
+    uploadPending = false;
+    parsePresetImage(presetBuffer);
+    if (parameterPageShown())
+        enterInterface(currentChannel);
+    else
+        selectView->refreshAll();
+    detectTimer->start(SlowWatchdogMs);
+    aboutBox("数据更新完成!");
+    sendSyncDone();
+}
+
+// The copy goes from the parameter page's channel, which the disabled window
+// keeps fixed until this reply, to the target recorded when it was sent; a
+// repeated reply copies nothing.
+void MainWindow::applyCopy()
+{
+    if (copyTargetChannel >= 0)
+        copyChannelRecord(currentChannel, copyTargetChannel);
+    copyTargetChannel = -1;
+    setEnabled(true);
+    qDebug() << "完成";
+    aboutBox("完成!");
+}
+
+void MainWindow::resetEq(int channel)
+{
+    if (channel < FirstEffectChannel) {
+        InputChannelData &r = inputChannels[channel];
+        geqDefaults(&r[InputChannelData::eqGain0], &r[InputChannelData::eqFreq0],
+                    &r[InputChannelData::eqQ0], InputChannelData::BandCount);
+    } else if (channel < FirstOutputChannel) {
+        EffectChannelData &r = effectChannels[channel - FirstEffectChannel];
+        geqDefaults(&r[EffectChannelData::eqGain0], &r[EffectChannelData::eqFreq0],
+                    &r[EffectChannelData::eqQ0], EffectChannelData::BandCount);
+    } else if (channel < ChannelCount) {
+        OutputChannelData &r = outputChannels[channel - FirstOutputChannel];
+        geqDefaults(&r[OutputChannelData::eqGain0], &r[OutputChannelData::eqFreq0],
+                    &r[OutputChannelData::eqQ0], OutputChannelData::BandCount);
+    } else {
+        return;
+    }
+    mainView->refreshChannelPage(channel);
+}
+
+void MainWindow::showLevels(int left, int right)
+{
+    setEnabled(true);
+    if (parameterPageShown()) {
+        mainView->setMainLevelL(left);
+        mainView->setMainLevelR(right);
+    } else {
+        selectView->setMainLevelL(left);
+        selectView->setMainLevelR(right);
+    }
+    detectTimer->start(WatchdogMs);
+}

@@ -1,0 +1,98 @@
+#include "networkdialog.h"
+
+#include "mixermodel.h"
+#include "qlineeditip.h"
+#include "settings.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+NetWorkDialog::NetWorkDialog(QWidget *parent)
+    : QDialog(parent), ui(new Widgets)
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("NetWorkDialog"));
+    resize(255, 120);
+    setMinimumSize(255, 120);
+    setMaximumSize(255, 120);
+
+    ui->verticalLayout = new QVBoxLayout(this);
+    ui->verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+
+    QFont labelFont;
+    labelFont.setPointSize(9);
+
+    ui->horizontalLayout = new QHBoxLayout;
+    ui->horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    ui->label_T_IP = new QLabel(this);
+    ui->label_T_IP->setObjectName(QStringLiteral("label_T_IP"));
+    ui->label_T_IP->setFont(labelFont);
+    ui->horizontalLayout->addWidget(ui->label_T_IP);
+    ui->lineEdit_net = new QLineEditIP(this);
+    ui->lineEdit_net->setObjectName(QStringLiteral("lineEdit_net"));
+    QFont fieldFont;
+    fieldFont.setPointSize(12);
+    ui->lineEdit_net->setIpFont(fieldFont);   // fits the font to the editor's initial width
+    ui->lineEdit_net->setAlignment(Qt::AlignCenter);
+    ui->horizontalLayout->addWidget(ui->lineEdit_net);
+    ui->verticalLayout->addLayout(ui->horizontalLayout);
+
+    ui->horizontalLayout_2 = new QHBoxLayout;
+    ui->horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    ui->label_T_PORT = new QLabel(this);
+    ui->label_T_PORT->setObjectName(QStringLiteral("label_T_PORT"));
+    ui->label_T_PORT->setFont(labelFont);
+    ui->horizontalLayout_2->addWidget(ui->label_T_PORT);
+    ui->lineEdit_num = new QLineEdit(this);
+    ui->lineEdit_num->setObjectName(QStringLiteral("lineEdit_num"));
+    ui->lineEdit_num->setFont(fieldFont);
+    ui->lineEdit_num->setStyleSheet(QString());
+    ui->lineEdit_num->setMaxLength(6);
+    ui->lineEdit_num->setAlignment(Qt::AlignCenter);
+    ui->horizontalLayout_2->addWidget(ui->lineEdit_num);
+    ui->verticalLayout->addLayout(ui->horizontalLayout_2);
+
+    ui->buttonBox = new QDialogButtonBox(this);
+    ui->buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    ui->buttonBox->setOrientation(Qt::Horizontal);
+    ui->buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    ui->verticalLayout->addWidget(ui->buttonBox);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QMetaObject::connectSlotsByName(this);
+
+    setWindowTitle(QCoreApplication::translate("NetWorkDialog", "网络设置"));
+    ui->label_T_IP->setText(QCoreApplication::translate("QLabel", "目标IP地址："));
+    ui->label_T_PORT->setText(QCoreApplication::translate("QLabel", "目标端口号："));
+
+    ui->lineEdit_net->setAddress(deviceIp);
+    ui->lineEdit_num->setText(devicePort);
+}
+
+NetWorkDialog::~NetWorkDialog()
+{
+    delete ui;
+}
+
+void NetWorkDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        return;   // built anew on every opening, so it keeps the texts it was built with
+    QDialog::changeEvent(event);
+}
+
+void NetWorkDialog::on_buttonBox_clicked(QAbstractButton *button)
+{
+    if (ui->buttonBox->buttonRole(button) != QDialogButtonBox::AcceptRole)
+        return;
+    deviceIp = ui->lineEdit_net->address();
+    devicePort = ui->lineEdit_num->text();
+    writeConfig(settingsFilePath, QStringLiteral("IP"), deviceIp);
+    writeConfig(settingsFilePath, QStringLiteral("PORT"), devicePort);
+}

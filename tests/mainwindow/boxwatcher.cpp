@@ -1,0 +1,56 @@
+#include "boxwatcher.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+
+BoxWatcher::BoxWatcher(QObject *parent)
+    : QObject(parent)
+{
+    connect(&timer, &QTimer::timeout, this, &BoxWatcher::poll);
+    timer.start(20);
+}
+
+void BoxWatcher::clear()
+{
+    texts.clear();
+    titles.clear();
+    fileDialogDirectories.clear();
+    filePaths.clear();
+}
+
+void BoxWatcher::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        texts << box->text();
+        titles << box->windowTitle();
+        QAbstractButton *button = box->button(QMessageBox::Yes)
+                ? box->button(questionAnswer) : box->buttons().value(0);
+        if (button)
+            button->click();
+        return;
+    }
+    if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+        fileDialogDirectories << dialog->directory().absolutePath();
+        if (dialogHandler)
+            dialogHandler(dialog);
+        const QString path = filePaths.isEmpty() ? QString() : filePaths.takeFirst();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        // As if confirmed, without the dialog's own checks on the path.
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+        if (dialogHandler)
+            dialogHandler(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+}

@@ -1,0 +1,662 @@
+// The main window's menus and actions, driven by object name, with the boxes
+// and file dialogs answered by a BoxWatcher and the device played by the fake
+// mixer on 127.0.0.1.
+
+#include <QAction>
+#include <QFileDialog>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStackedLayout>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+#include "boxwatcher.h"
+#include "commandframe.h"
+#include "dabout.h"
+#include "fakemixer.h"
+#include "language.h"
+#include "mainview.h"
+#include "mainwindow.h"
+#include "mixermodel.h"
+#include "networkdialog.h"
+#include "presetimage.h"
+#include "selectview.h"
+#include "settings.h"
+
+namespace {
+
+QByteArray systemFrame(int command, int argument)
+{
+    return makeFrame(ParamType::SystemCommand, command, argument);
+}
+
+QString storedSetting(const QString &key)
+{
+    QString value;
+    readConfig(settingsFilePath, key, value);
+    return value;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void missingNetworkSettingsAreWrittenBack();
+    void menusHoldTheirActions();
+    void choiceGroupsAreExclusive_data();
+    void choiceGroupsAreExclusive();
+    void findActionLoad();
+    void pageSwitching();
+    void interfaceEnabledNeedsConnection();
+    void startLanguage_data();
+    void startLanguage();
+    void languageSwitch();
+    void dialogTitlesFollowLanguage_data();
+    void dialogTitlesFollowLanguage();
+    void presetSave();
+    void presetSaveFailure();
+    void firstDialogStartsInDataFolder();
+    void recallAndUploadNeedLink();
+    void closeAsksBeforeQuitting();
+
+    void connectAndDeviceMenus();
+    void memoryRecallFollowsDump();
+    void presetLoad_data();
+    void presetLoad();
+    void presetUploadAndSecondLoadRefused();
+    void closeRefusedWhileConnected();
+
+private:
+    MainWindow *newWindow();
+    template<typename T> T *child(const char *name) const
+    {
+        T *object = window->findChild<T *>(QString::fromLatin1(name));
+        if (!object)
+            qFatal("no child %s", name);
+        return object;
+    }
+    QAction *action(const char *name) const { return child<QAction>(name); }
+    QWidget *currentPage() const
+    {
+        return window->findChild<QStackedLayout *>()->currentWidget();
+    }
+    bool waitForFrame(const QByteArray &frame, int timeoutMs = 8000);
+    void connectDevice();
+
+    QTemporaryDir dir;
+    QTranslator translator;
+    FakeMixer fake;
+    BoxWatcher *watcher = nullptr;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir().mkpath(QStringLiteral("translations")));
+    QVERIFY(fake.listen());
+    QVERIFY(fake.writeDeviceSettings(dir.path()));
+    QVERIFY(translator.load(QStringLiteral(":/translations/translations/ch.qm")));
+    QCoreApplication::installTranslator(&translator);
+    watcher = new BoxWatcher(this);
+}
+
+void TestMainWindow::init()
+{
+    translator.load(QStringLiteral(":/translations/translations/ch.qm"));
+    QCoreApplication::processEvents();
+    watcher->clear();
+    watcher->questionAnswer = QMessageBox::No;
+    watcher->dialogHandler = nullptr;
+    fake.setAutoReply(FakeMixer::ReplyAlways);
+    fake.setDump(QByteArray(FakeMixer::dumpSize, '\0'));
+    fake.clearFrames();
+    currentUserPreset = recordDevice = playDevice = footSwitch = 0;
+    presetBuffer.clear();
+}
+
+void TestMainWindow::cleanup()
+{
+    window.reset();
+    QTRY_VERIFY(!fake.isConnected());
+}
+
+MainWindow *TestMainWindow::newWindow()
+{
+    window.reset(new MainWindow);
+    window->setTranslator(&translator, 0);
+    window->show();
+    QCoreApplication::processEvents();
+    return window.get();
+}
+
+bool TestMainWindow::waitForFrame(const QByteArray &frame, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!fake.frames().contains(frame)) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// Connects and waits until the device's hello reply was handled.
+void TestMainWindow::connectDevice()
+{
+    action("action_C")->trigger();
+    QVERIFY(waitForFrame(systemFrame(SystemCommand::Hello, SystemCommand::HelloArg)));
+    QTRY_VERIFY(window->windowTitle().endsWith(QStringLiteral("(Connect)")));
+    QVERIFY(waitForFrame(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg)));
+    QTRY_VERIFY(watcher->texts.contains(QStringLiteral("设备连接完成！")));
+}
+
+void TestMainWindow::startState()
+{
+    newWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ostrell-Zuvidez  V1.6"));
+    QCOMPARE(versionText, QStringLiteral("1.6"));
+    QCOMPARE(dateText, QStringLiteral("2021.06.01"));
+    QCOMPARE(window->minimumSize(), QSize(1050, 700));
+    QVERIFY(qobject_cast<SelectView *>(currentPage()));
+    for (const char *group : { "action_L1", "action_MP3_R", "PlayOne", "action_FX1" })
+        QVERIFY(!action(group)->actionGroup()->checkedAction());
+    QVERIFY(action("action_Chinese")->isChecked());
+    QCOMPARE(deviceIp, QStringLiteral("127.0.0.1"));
+    QCOMPARE(devicePort, QString::number(fake.port()));
+    // Form texts until the first language change.
+    QCOMPARE(action("action_C")->text(), QStringLiteral("连接"));
+    QCOMPARE(child<QMenu>("menu_device")->title(), QStringLiteral("控制(&C)"));
+}
+
+void TestMainWindow::missingNetworkSettingsAreWrittenBack()
+{
+    QTemporaryDir other;
+    QVERIFY(QDir::setCurrent(other.path()));
+    QDir().mkpath(QStringLiteral("translations"));
+    writeConfig(settingsFilePath, QStringLiteral("IP"), QString());
+    newWindow();
+    QCOMPARE(deviceIp, defaultDeviceIp);
+    QCOMPARE(devicePort, QStringLiteral("8080"));
+    QCOMPARE(storedSetting(QStringLiteral("IP")), defaultDeviceIp);
+    QCOMPARE(storedSetting(QStringLiteral("PORT")), QStringLiteral("8080"));
+    window.reset();
+    QVERIFY(QDir::setCurrent(dir.path()));
+}
+
+void TestMainWindow::menusHoldTheirActions()
+{
+    newWindow();
+    QStringList bar;
+    for (QAction *entry : window->menuBar()->actions())
+        bar << entry->menu()->objectName();
+    QCOMPARE(bar, (QStringList{ "menu_device", "menu_LoadSave", "menu_System", "menu_interface",
+                                "menu_help" }));
+    const auto names = [](QMenu *menu) {
+        QStringList list;
+        for (QAction *entry : menu->actions())
+            list << (entry->menu() ? entry->menu()->objectName() : entry->objectName());
+        return list;
+    };
+    QCOMPARE(names(child<QMenu>("menu_device")), (QStringList{ "action_C", "action_D", "action_E" }));
+    QCOMPARE(names(child<QMenu>("menu_System")),
+             (QStringList{ "action_network", "menu_RecordDevice", "menu_PlayDevice", "menu_FootSW" }));
+    QCOMPARE(names(child<QMenu>("menu_help")), (QStringList{ "menu_language", "action_about" }));
+    QCOMPARE(names(child<QMenu>("menu_call")).size(), 13);
+    QCOMPARE(names(child<QMenu>("menu_save")).last(), QStringLiteral("action_SPC"));
+    QVERIFY(action("action_L12")->isCheckable());
+    QVERIFY(!action("action_LPC")->isCheckable());
+    QVERIFY(!action("action_S1")->isCheckable());
+    QVERIFY(action("PlayOne")->isCheckable() && action("PlayTwo")->isCheckable());
+}
+
+void TestMainWindow::choiceGroupsAreExclusive_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("scalar");
+    QTest::addColumn<int>("value");
+    QTest::newRow("record") << "action_MP3_R" << "action_USB_R" << "recordDevice" << 2;
+    QTest::newRow("play") << "PlayTwo" << "PlayOne" << "playDevice" << 1;
+    QTest::newRow("foot switch") << "action_FX2" << "action_FX1_FX2" << "footSwitch" << 3;
+    QTest::newRow("foot switch 1") << "action_FX1_FX2" << "action_FX1" << "footSwitch" << 1;
+}
+
+void TestMainWindow::choiceGroupsAreExclusive()
+{
+    // Without a link the frames are dropped; the model and the check change.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, scalar);
+    QFETCH(int, value);
+    newWindow();
+    action(first.toLatin1())->trigger();
+    action(second.toLatin1())->trigger();
+    const QMap<QString, int *> scalars = {
+        { QStringLiteral("recordDevice"), &recordDevice },
+        { QStringLiteral("playDevice"), &playDevice },
+        { QStringLiteral("footSwitch"), &footSwitch },
+    };
+    QCOMPARE(*scalars.value(scalar), value);
+    QVERIFY(action(second.toLatin1())->isChecked());
+    QVERIFY(!action(first.toLatin1())->isChecked());
+    QVERIFY(watcher->texts.isEmpty());
+}
+
+void TestMainWindow::findActionLoad()
+{
+    newWindow();
+    QCOMPARE(window->FindAction_load(1), action("action_L1"));
+    QCOMPARE(window->FindAction_load(12), action("action_L12"));
+    QCOMPARE(window->FindAction_load(0), nullptr);
+    QCOMPARE(window->FindAction_load(13), nullptr);
+}
+
+void TestMainWindow::pageSwitching()
+{
+    newWindow();
+    currentChannel = -1;
+    savedChannel = 3;
+    action("action_Param")->trigger();
+    QVERIFY(qobject_cast<MainView *>(currentPage()));
+    QCOMPARE(currentChannel, 3);
+
+    action("action_Select")->trigger();
+    QVERIFY(qobject_cast<SelectView *>(currentPage()));
+    QCOMPARE(currentChannel, -1);
+    QCOMPARE(savedChannel, 3);
+    action("action_Select")->trigger();           // already shown: nothing changes
+    QCOMPARE(savedChannel, 3);
+    QCOMPARE(currentChannel, -1);
+
+    emit window->findChild<SelectView *>()->enterInterface(12);
+    QVERIFY(qobject_cast<MainView *>(currentPage()));
+    QCOMPARE(currentChannel, 12);
+}
+
+void TestMainWindow::interfaceEnabledNeedsConnection()
+{
+    newWindow();
+    emit window->findChild<MainView *>()->interfaceEnabled(false);
+    QVERIFY(window->isEnabled());
+}
+
+void TestMainWindow::startLanguage_data()
+{
+    QTest::addColumn<QString>("stored");   // "<missing>" removes the key
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("checked");
+    const QString ch = QStringLiteral(":/translations/translations/ch.qm");
+    const QString en = QStringLiteral(":/translations/translations/en.qm");
+    QTest::newRow("missing") << "<missing>" << 0 << ch << "action_Chinese";
+    QTest::newRow("empty") << "" << 0 << ch << "action_Chinese";
+    QTest::newRow("not a number") << "zh" << 0 << ch << "action_Chinese";
+    QTest::newRow("0") << "0" << 0 << ch << "action_Chinese";
+    QTest::newRow("1") << "1" << 1 << en << "action_English";
+    QTest::newRow("2") << "2" << 2 << QString() << "";
+    QTest::newRow("-1") << "-1" << -1 << QString() << "";
+}
+
+void TestMainWindow::startLanguage()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, index);
+    QFETCH(QString, file);
+    QFETCH(QString, checked);
+    if (stored == QLatin1String("<missing>"))
+        QSettings(settingsFilePath, QSettings::IniFormat).remove(QStringLiteral("config/language"));
+    else
+        writeConfig(settingsFilePath, QStringLiteral("language"), stored);
+    QCOMPARE(storedLanguageIndex(), index);
+    QCOMPARE(translationFile(index), file);
+    if (!file.isEmpty())
+        QVERIFY(QFile::exists(file));
+
+    window.reset(new MainWindow);
+    window->setTranslator(&translator, index);
+    QAction *languageAction = action("action_Chinese")->actionGroup()->checkedAction();
+    QCOMPARE(languageAction ? languageAction->objectName() : QString(), checked);
+    // Reading the start language never writes the settings file.
+    QString after;
+    readConfig(settingsFilePath, QStringLiteral("language"), after);
+    QCOMPARE(after, stored == QLatin1String("<missing>") ? QString() : stored);
+}
+
+void TestMainWindow::languageSwitch()
+{
+    newWindow();
+    action("action_English")->trigger();
+    QTRY_COMPARE(action("action_C")->text(), QStringLiteral("Connect"));
+    QVERIFY(action("action_English")->isChecked());
+    QVERIFY(!action("action_Chinese")->isChecked());
+    QCOMPARE(storedSetting(QStringLiteral("language")), QStringLiteral("1"));
+    const QList<QPair<const char *, const char *>> english = {
+        { "action_D", "Disconnect" }, { "action_E", "Exit" }, { "action_Select", "Main  Interface" },
+        { "action_Param", "Param Interface" }, { "action_network", "Network..." },
+        { "action_about", "About..." }, { "action_LPC", "PC..." }, { "action_SPC", "PC..." },
+        { "action_Chinese", "Chinese" }, { "action_English", "English" }, { "action_L5", "5" },
+    };
+    for (const auto &entry : english)
+        QCOMPARE(action(entry.first)->text(), QString::fromLatin1(entry.second));
+    const QList<QPair<const char *, const char *>> englishMenus = {
+        { "menu_device", "Control(&C)" }, { "menu_LoadSave", "Save/Load(&M)" },
+        { "menu_save", "Mode Save" }, { "menu_call", "Mode Call" },
+        { "menu_System", "SystemSettings(&S)" }, { "menu_RecordDevice", "Record Device" },
+        { "menu_PlayDevice", "Play Device" }, { "menu_FootSW", "Foot Switch" },
+        { "menu_interface", "Interface(&I)" }, { "menu_help", "Help(&H)" },
+        { "menu_language", "Language" },
+    };
+    for (const auto &entry : englishMenus)
+        QCOMPARE(child<QMenu>(entry.first)->title(), QString::fromLatin1(entry.second));
+
+    // English again: the settings file is not written.
+    writeConfig(settingsFilePath, QStringLiteral("language"), QStringLiteral("kept"));
+    action("action_English")->trigger();
+    QCOMPARE(storedSetting(QStringLiteral("language")), QStringLiteral("kept"));
+
+    action("action_Chinese")->trigger();
+    QTRY_COMPARE(action("action_C")->text(), QStringLiteral("连接(&C)"));
+    QCOMPARE(child<QMenu>("menu_device")->title(), QStringLiteral("设备"));
+    QCOMPARE(child<QMenu>("menu_save")->title(), QStringLiteral("用户模式保存"));
+    QCOMPARE(action("action_network")->text(), QStringLiteral("网络设置..."));
+    QCOMPARE(action("action_LPC")->text(), QStringLiteral("电脑"));
+    QCOMPARE(storedSetting(QStringLiteral("language")), QStringLiteral("0"));
+
+    writeConfig(settingsFilePath, QStringLiteral("language"), QStringLiteral("kept"));
+    action("action_Chinese")->trigger();
+    QCOMPARE(storedSetting(QStringLiteral("language")), QStringLiteral("kept"));
+    QVERIFY(action("action_Chinese")->isChecked());
+}
+
+void TestMainWindow::dialogTitlesFollowLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("networkTitle");
+    QTest::addColumn<QString>("aboutTitle");
+    QTest::addColumn<QString>("aboutText");
+    QTest::newRow("Chinese") << "action_Chinese" << "网络设置" << "关于"
+                             << "型号：Ostrell Zuvidez\n\n版本：1.6\n\n日期：2021.06.01";
+    QTest::newRow("English") << "action_English" << "Network" << "About"
+                             << "Model：Ostrell Zuvidez\n\nVersions：1.6\n\nDate：2021.06.01";
+}
+
+void TestMainWindow::dialogTitlesFollowLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, networkTitle);
+    QFETCH(QString, aboutTitle);
+    QFETCH(QString, aboutText);
+    newWindow();
+    action(language.toLatin1())->trigger();
+    QCoreApplication::processEvents();
+    QStringList seen;
+    watcher->dialogHandler = [&](QDialog *dialog) {
+        seen << dialog->metaObject()->className() << dialog->windowTitle();
+        if (auto *browser = dialog->findChild<QTextBrowser *>())
+            seen << browser->toPlainText();
+        QCOMPARE(dialog->parentWidget(), window.get());
+    };
+    action("action_network")->trigger();
+    action("action_about")->trigger();
+    QCOMPARE(seen, (QStringList{ "NetWorkDialog", networkTitle, "DAbout", aboutTitle, aboutText }));
+    QVERIFY(!window->findChild<NetWorkDialog *>());   // destroyed after closing
+    QVERIFY(!window->findChild<DAbout *>());
+    action("action_Chinese")->trigger();
+}
+
+void TestMainWindow::presetSave()
+{
+    newWindow();
+    const QString path = dir.filePath(QStringLiteral("preset.kv"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(2000, 'x'));             // a longer file is replaced whole
+    old.close();
+    watcher->filePaths << path;
+    action("action_SPC")->trigger();
+    QCOMPARE(watcher->texts, QStringList{ QStringLiteral("数据保存完成!") });
+    QCOMPARE(watcher->titles, QStringList{ QString() });
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray image = saved.readAll();
+    QCOMPARE(image.size(), PresetImageSize);
+    QCOMPARE(image, serialiseModel());
+
+    // The saved file loads back into the same model.
+    const qint32 fader = inputChannels[2][InputChannelData::fader];
+    inputChannels[2][InputChannelData::fader] = fader == 77 ? 78 : 77;
+    parsePresetImage(image);
+    QCOMPARE(inputChannels[2][InputChannelData::fader], fader);
+}
+
+void TestMainWindow::presetSaveFailure()
+{
+    newWindow();
+    watcher->filePaths << dir.filePath(QStringLiteral("missing/folder/preset.kv"));
+    action("action_SPC")->trigger();
+    QCOMPARE(watcher->texts, QStringList{ QStringLiteral("数据保存中，出现未知错误!") });
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+void TestMainWindow::firstDialogStartsInDataFolder()
+{
+    QVERIFY(QDir().mkpath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(QStringLiteral("elsewhere")));
+    newWindow();
+    // The first dialog opens in ./data; the user moves elsewhere and cancels.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    watcher->dialogHandler = [&](QDialog *dialog) {
+        if (watcher->fileDialogDirectories.size() == 1)
+            static_cast<QFileDialog *>(dialog)->setDirectory(elsewhere);
+    };
+    action("action_SPC")->trigger();
+    action("action_SPC")->trigger();
+    QCOMPARE(watcher->fileDialogDirectories.size(), 2);
+    QCOMPARE(watcher->fileDialogDirectories.at(0), dir.filePath(QStringLiteral("data")));
+    // Without a start folder the toolkit reopens where the user last was.
+    QCOMPARE(watcher->fileDialogDirectories.at(1), elsewhere);
+    QVERIFY(watcher->texts.isEmpty());
+}
+
+void TestMainWindow::recallAndUploadNeedLink()
+{
+    const int links = fake.connectionCount();
+    newWindow();
+    action("action_L5")->trigger();
+    action("action_LPC")->trigger();
+    QCOMPARE(watcher->texts, (QStringList{ QStringLiteral("请连接后再操作!"), QStringLiteral("请连接后再操作!") }));
+    QVERIFY(watcher->fileDialogDirectories.isEmpty());
+    QCOMPARE(currentUserPreset, 0);
+    action("action_D")->trigger();                // not connected: nothing
+    QTest::qWait(100);
+    QCOMPARE(fake.frameCount(), 0);
+    QCOMPARE(fake.connectionCount(), links);
+}
+
+void TestMainWindow::closeAsksBeforeQuitting()
+{
+    newWindow();
+    watcher->questionAnswer = QMessageBox::No;
+    action("action_E")->trigger();
+    QCOMPARE(watcher->texts, QStringList{ QStringLiteral("是否要退出程序？") });
+    QVERIFY(window->isVisible());
+    watcher->questionAnswer = QMessageBox::Yes;
+    window->close();
+    QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::connectAndDeviceMenus()
+{
+    newWindow();
+    connectDevice();
+    const int links = fake.connectionCount();
+    action("action_C")->trigger();                // already open: nothing
+    QCOMPARE(fake.connectionCount(), links);
+
+    // While connected the parameter page may lock the window during a copy.
+    MainView *page = window->findChild<MainView *>();
+    emit page->interfaceEnabled(false);
+    QVERIFY(!window->isEnabled());
+    emit page->interfaceEnabled(true);
+    QVERIFY(window->isEnabled());
+
+    // The frames carry the model's value at the time of sending.
+    const struct {
+        const char *action;
+        int type, channel, sub;
+    } commands[] = {
+        { "action_S3", ParamType::SystemCommand, SystemCommand::StoreMemory, 3 },
+        { "action_USB_R", ParamType::RecordDevice, 8, -1 },
+        { "PlayTwo", ParamType::PlayDevice, 8, -1 },
+        { "action_FX1_FX2", ParamType::FootSwitch, 9, -1 },
+    };
+    for (const auto &command : commands) {
+        action(command.action)->trigger();
+        const QByteArray frame = makeFrame(command.type, command.channel, command.sub);
+        QVERIFY(!frame.isEmpty());
+        QVERIFY2(waitForFrame(frame), command.action);
+    }
+    QCOMPARE(recordDevice, 2);
+    QCOMPARE(playDevice, 2);
+    QCOMPARE(footSwitch, 3);
+    QTRY_VERIFY(watcher->texts.contains(QStringLiteral("数据保存完成!")));
+
+    action("action_D")->trigger();
+    QVERIFY(waitForFrame(systemFrame(SystemCommand::Hello, SystemCommand::ByeArg)));
+    QTRY_COMPARE(window->windowTitle(), QStringLiteral("Ostrell-Zuvidez V1.6"));
+    QTRY_VERIFY(!fake.isConnected());
+}
+
+void TestMainWindow::memoryRecallFollowsDump()
+{
+    newWindow();
+    connectDevice();
+    QByteArray dump(FakeMixer::dumpSize, '\0');
+    dump[FakeMixer::dumpSize - 2] = 7;            // the device names memory 7
+    fake.setDump(dump);
+    watcher->clear();
+    action("action_L5")->trigger();
+    QVERIFY(waitForFrame(systemFrame(SystemCommand::RecallMemory, 5)));
+    QTRY_VERIFY(watcher->texts.contains(QStringLiteral("数据更新完成!")));
+    QCOMPARE(currentUserPreset, 7);
+    QVERIFY(action("action_L7")->isChecked());
+    QVERIFY(!action("action_L5")->isChecked());
+}
+
+void TestMainWindow::presetLoad_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("933 bytes") << "933";
+    QTest::newRow("935 bytes") << "935";
+    QTest::newRow("empty") << "0";
+    QTest::newRow("directory") << "dir";
+    QTest::newRow("fifo") << "fifo";
+}
+
+void TestMainWindow::presetLoad()
+{
+    QFETCH(QString, kind);
+    const QString path = dir.filePath(QStringLiteral("load-") + kind);
+    if (kind == QLatin1String("dir")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("fifo")) {
+        QFile::remove(path);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(kind.toInt(), '\x11'));
+    }
+    newWindow();
+    connectDevice();
+    watcher->clear();
+    fake.clearFrames();
+    const auto modelBefore = inputChannels[0];
+    watcher->filePaths << path;
+    action("action_LPC")->trigger();
+    QCOMPARE(watcher->texts, QStringList{ QStringLiteral("数据错误，请核对数据!") });
+    QVERIFY(presetBuffer.isEmpty());
+    QVERIFY(memcmp(&modelBefore, &inputChannels[0], sizeof modelBefore) == 0);
+    QTest::qWait(100);
+    for (const QByteArray &frame : fake.frames())
+        QVERIFY(uchar(frame.at(6)) != 0xFF);      // no upload
+}
+
+void TestMainWindow::presetUploadAndSecondLoadRefused()
+{
+    // An image that differs from the model in one fader.
+    const qint32 fader = inputChannels[1][InputChannelData::fader];
+    inputChannels[1][InputChannelData::fader] = 33;
+    const QByteArray image = serialiseModel();
+    inputChannels[1][InputChannelData::fader] = fader == 33 ? 34 : fader;
+    const QString path = dir.filePath(QStringLiteral("upload.kv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(image);
+    file.close();
+
+    newWindow();
+    connectDevice();
+    fake.setAutoReply(FakeMixer::ReplyNever);     // the device keeps the upload waiting
+    fake.clearFrames();
+    watcher->clear();
+    watcher->filePaths << path << path;
+    action("action_LPC")->trigger();
+    QVERIFY(fake.waitForFrames(1));
+    const QByteArray frame = fake.frames().constFirst();
+    QCOMPARE(frame, makeFrame(ParamType::SystemCommand, SystemCommand::BulkUpload, -1));
+    QCOMPARE(frame.mid(FrameHeaderSize + 2), image);
+    QCOMPARE(presetBuffer, image);
+
+    // A second load before the device answered is refused without a dialog.
+    action("action_LPC")->trigger();
+    QCOMPARE(watcher->fileDialogDirectories.size(), 1);
+    QCOMPARE(presetBuffer, image);
+
+    // The device accepts (the resend is answered): the model takes the image.
+    fake.setAutoReply(FakeMixer::ReplyAlways);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher->texts.contains(QStringLiteral("数据更新完成!")), 10000);
+    QCOMPARE(inputChannels[1][InputChannelData::fader], 33);
+    QCOMPARE(serialiseModel(), image);
+}
+
+void TestMainWindow::closeRefusedWhileConnected()
+{
+    newWindow();
+    connectDevice();
+    watcher->clear();
+    watcher->questionAnswer = QMessageBox::Yes;
+    window->close();
+    QCOMPARE(watcher->texts, QStringList{ QStringLiteral("请先断开连接，再关闭程序!") });
+    QVERIFY(window->isVisible());
+
+    action("action_D")->trigger();
+    QTRY_VERIFY(!fake.isConnected());
+    QTRY_COMPARE(window->windowTitle(), QStringLiteral("Ostrell-Zuvidez V1.6"));
+    watcher->questionAnswer = QMessageBox::No;
+    window->close();
+    QCOMPARE(watcher->texts.last(), QStringLiteral("是否要退出程序？"));
+    QVERIFY(window->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,217 @@
+// The real main window against the fake mixer over 127.0.0.1 TCP: the whole
+// connection sequence, dumps split across reads, meters, a parameter change,
+// memories, a preset upload and the three ways a session ends.
+
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "commandframe.h"
+#include "fakemixer.h"
+#include "mixermodel.h"
+#include "presetimage.h"
+#include "replyfixture.h"
+
+namespace {
+
+constexpr int LinkTimeoutMs = 10000;
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+QByteArray systemFrame(int command, int argument)
+{
+    return makeFrame(ParamType::SystemCommand, command, argument);
+}
+
+QByteArray syncDone() { return systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg); }
+
+// A dump with input 0's fader at `fader`, the pans of inputs 0-3 spelling
+// the bye reply and input 1's fader and high-pass byte spelling a level tag.
+QByteArray testDump(int fader, int memory = 3)
+{
+    QByteArray d(968, '\0');
+    d[14] = char(fader);
+    d.replace(695, 4, hex("65823000"));
+    d[46] = char(0x39);
+    d[47] = char(0xB5);
+    d[966] = char(memory);
+    d[967] = 1;
+    return d;
+}
+
+} // namespace
+
+class TestRepliesEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void connectLoadAndRun();
+    void dumpSplitAfterItsHeaderWithALevelReportGlued();
+    void memoryStoreAndRecall();
+    void presetUploadIsAccepted();
+    void disconnectWithBye();
+    void silentDeviceTimesOut();
+
+private:
+    void connectDevice();
+    void trigger(const char *action);
+    int syncCount() const { return mixer->frames().count(syncDone()); }
+
+    FakeMixer *mixer = nullptr;
+    LoopbackWorkDir *workDir = nullptr;
+    MainWindow *window = nullptr;
+    WindowParts *parts = nullptr;
+    ModalAnswerer *boxes = nullptr;
+};
+
+void TestRepliesEndToEnd::init()
+{
+    mixer = new FakeMixer;
+    QVERIFY(mixer->listen());
+    mixer->setDump(testDump(200));
+    mixer->setDumpSplit(3, 300);   // three reads
+    workDir = new LoopbackWorkDir(mixer->port());
+    window = new MainWindow;
+    parts = new WindowParts(*window);
+    QVERIFY(parts->complete());
+    boxes = new ModalAnswerer;
+}
+
+void TestRepliesEndToEnd::cleanup()
+{
+    delete boxes;
+    delete parts;
+    delete window;   // ends the link thread
+    delete mixer;
+    delete workDir;
+}
+
+void TestRepliesEndToEnd::trigger(const char *action)
+{
+    QAction *a = window->findChild<QAction *>(action);
+    QVERIFY(a);
+    a->trigger();
+}
+
+// Connect, hello, dump in three reads, synchronisation done.
+void TestRepliesEndToEnd::connectDevice()
+{
+    trigger("action_C");
+    QTRY_COMPARE_WITH_TIMEOUT(syncCount(), 1, LinkTimeoutMs);
+    boxes->texts.clear();
+}
+
+void TestRepliesEndToEnd::connectLoadAndRun()
+{
+    connectDevice();
+    const QList<QByteArray> frames = mixer->frames();
+    QCOMPARE(frames.mid(0, 3),
+             (QList<QByteArray>{systemFrame(SystemCommand::Hello, SystemCommand::HelloArg),
+                                systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg),
+                                syncDone()}));
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6 (Connect)"));
+    QVERIFY(!parts->linkIcon->isHidden());
+    QCOMPARE(parts->shownFader(0), 200);
+    QCOMPARE(inputChannels[0][InputChannelData::pan], 101);
+    QVERIFY(mixer->isConnected());   // the pans spelling bye were payload
+
+    mixer->sendLevels(64, 80);
+    QTRY_COMPARE(WindowParts::meters(parts->selectView), qMakePair(64, 80));
+    QVERIFY(window->isEnabled());
+    QCOMPARE(parts->watchdog->interval(), 10000);
+    mixer->sendLevels(10, 20);
+    QTRY_COMPARE(WindowParts::meters(parts->selectView), qMakePair(10, 20));
+
+    const int sent = mixer->frameCount();
+    parts->selectView->all_Button_mute_slot(0);
+    QVERIFY(mixer->waitForFrames(sent + 1));
+    QCOMPARE(mixer->frames().last(), makeFrame(ParamType::Mute, 0, -1));
+    QVERIFY(boxes->texts.isEmpty());
+}
+
+void TestRepliesEndToEnd::dumpSplitAfterItsHeaderWithALevelReportGlued()
+{
+    connectDevice();
+    const QByteArray dump = testDump(150);
+    // Each write reaches the window as a read of its own (the link polls every 200 ms).
+    mixer->sendRaw(hex("658231ff"));
+    QTest::qWait(450);
+    mixer->sendRaw(dump.left(400));
+    QTest::qWait(450);
+    mixer->sendRaw(dump.mid(400) + hex("39b51428"));
+    QTRY_COMPARE(WindowParts::meters(parts->selectView), qMakePair(20, 40));
+    QCOMPARE(parts->shownFader(0), 150);
+    QTRY_COMPARE(syncCount(), 2);
+    QVERIFY(mixer->isConnected());
+    QVERIFY(boxes->texts.isEmpty());   // a collected dump greets no one on a first connect
+}
+
+void TestRepliesEndToEnd::memoryStoreAndRecall()
+{
+    connectDevice();
+    trigger("action_S2");
+    QTRY_COMPARE(boxes->texts, QStringList{"数据保存完成!"});
+    QVERIFY(mixer->frames().contains(systemFrame(SystemCommand::StoreMemory, 2)));
+
+    boxes->texts.clear();
+    mixer->setDump(testDump(99, 7));
+    trigger("action_L3");
+    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"数据更新完成!"}, LinkTimeoutMs);
+    QVERIFY(mixer->frames().contains(systemFrame(SystemCommand::RecallMemory, 3)));
+    QCOMPARE(parts->shownFader(0), 99);
+    QVERIFY(window->findChild<QAction *>("action_L7")->isChecked());
+    QCOMPARE(syncCount(), 2);
+}
+
+void TestRepliesEndToEnd::presetUploadIsAccepted()
+{
+    connectDevice();
+    inputChannels[0][InputChannelData::fader] = 123;
+    const QByteArray image = serialiseModel();
+    inputChannels[0][InputChannelData::fader] = 200;
+    QFile file(workDir->path() + "/preset.kv");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(image), qint64(image.size()));
+    file.close();
+
+    boxes->fileToOpen = file.fileName();
+    trigger("action_LPC");
+    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"数据更新完成!"}, LinkTimeoutMs);
+    QCOMPARE(inputChannels[0][InputChannelData::fader], 123);
+    QCOMPARE(parts->shownFader(0), 123);
+    QTRY_COMPARE(syncCount(), 2);
+    QCOMPARE(mixer->frames().at(mixer->frames().size() - 2).mid(8), image);
+}
+
+void TestRepliesEndToEnd::disconnectWithBye()
+{
+    connectDevice();
+    QVERIFY(!parts->linkIcon->isHidden());
+    trigger("action_D");
+    QTRY_VERIFY(!mixer->isConnected());
+    QVERIFY(mixer->frames().contains(systemFrame(SystemCommand::Hello, SystemCommand::ByeArg)));
+    QVERIFY(parts->linkIcon->isHidden());
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+    QVERIFY(boxes->texts.isEmpty());
+}
+
+// The watchdog's time-out is driven through its slot instead of waiting 10 s.
+void TestRepliesEndToEnd::silentDeviceTimesOut()
+{
+    connectDevice();
+    mixer->setAutoReply(FakeMixer::ReplyNever);
+    QVERIFY(parts->watchdog->isActive());
+    window->CommunicationDetection();
+    QCOMPARE(boxes->texts, QStringList{"通信超时，请检查相应的接口!"});
+    QTRY_VERIFY(!mixer->isConnected());
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+    QVERIFY(window->isEnabled());
+}
+
+QTEST_MAIN(TestRepliesEndToEnd)
+#include "tst_replies_endtoend.moc"

@@ -1,0 +1,458 @@
+// The reply dispatcher of the real main window, fed device reads and link
+// statuses through its slots: connection sequence, dumps, meters, copies, EQ
+// resets, effect reports, session ends and their messages.
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstring>
+
+#include "commandframe.h"
+#include "mixermodel.h"
+#include "replyfixture.h"
+
+namespace {
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+const QByteArray Hello = hex("6582307f");
+const QByteArray Bye = hex("65823000");
+const QByteArray DumpHeader = hex("658231ff");
+
+QByteArray dumpRequest()
+{
+    return makeFrame(ParamType::SystemCommand, SystemCommand::DumpRequest, SystemCommand::DumpArg);
+}
+
+QByteArray syncDone()
+{
+    return makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg);
+}
+
+// A state dump with input 0's fader at 200, the pans of inputs 0-3 spelling
+// the bye reply (101, 130, 48, 0), input 1's fader and high-pass high byte
+// spelling a level tag, memory 3 and foot switch 2.
+QByteArray testDump()
+{
+    QByteArray d(968, '\0');
+    d[14] = char(200);
+    d.replace(695, 4, Bye);
+    d[46] = char(0x39);
+    d[47] = char(0xB5);
+    d[966] = 3;
+    d[967] = 2;
+    return d;
+}
+
+struct ModelSnapshot
+{
+    ModelSnapshot()
+    {
+        memcpy(in, inputChannels, sizeof in);
+        memcpy(fx, effectChannels, sizeof fx);
+        memcpy(out, outputChannels, sizeof out);
+    }
+    bool operator==(const ModelSnapshot &o) const
+    {
+        return !memcmp(in, o.in, sizeof in) && !memcmp(fx, o.fx, sizeof fx)
+            && !memcmp(out, o.out, sizeof out);
+    }
+    InputChannelData in[InputRecordCount];
+    EffectChannelData fx[EffectRecordCount];
+    OutputChannelData out[OutputRecordCount];
+};
+
+} // namespace
+
+class TestReplyWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void helloThenDumpInSeparateReads();
+    void dumpInOneRead();
+    void memoryAndStateReplies_data();
+    void memoryAndStateReplies();
+    void levelReports_data();
+    void levelReports();
+    void copyDone_data();
+    void copyDone();
+    void eqReset_data();
+    void eqReset();
+    void effectStateReport();
+    void timeoutOnParameterPage();
+    void watchdogEndsTheSession();
+    void connectionError();
+    void linkEndDropsCollectedDump_data();
+    void linkEndDropsCollectedDump();
+    void repliesReadBeforeAByeAreDropped();
+    void presetAcceptanceNeedsAnUpload();
+
+private:
+    QList<QByteArray> sentFrames() const;
+    void connectDevice();
+
+    LoopbackWorkDir *workDir = nullptr;
+    MainWindow *window = nullptr;
+    WindowParts *parts = nullptr;
+    ModalAnswerer *boxes = nullptr;
+    QSignalSpy *writes = nullptr;
+};
+
+void TestReplyWindow::init()
+{
+    workDir = new LoopbackWorkDir(9);   // nothing listens; no test here connects
+    window = new MainWindow;
+    parts = new WindowParts(*window);
+    QVERIFY(parts->complete());
+    boxes = new ModalAnswerer;
+    writes = new QSignalSpy(window, &MainWindow::CommunicationWrite);
+    copyTargetChannel = -1;
+}
+
+void TestReplyWindow::cleanup()
+{
+    delete writes;
+    delete boxes;
+    delete parts;
+    delete window;
+    delete workDir;
+}
+
+QList<QByteArray> TestReplyWindow::sentFrames() const
+{
+    QList<QByteArray> frames;
+    for (const QList<QVariant> &args : *writes)
+        frames << args.at(1).toByteArray();
+    return frames;
+}
+
+// Hello reply and a whole dump: the device is linked and the model loaded.
+void TestReplyWindow::connectDevice()
+{
+    window->CommunicationData(Hello);
+    window->CommunicationData(DumpHeader + testDump());
+    boxes->texts.clear();
+    writes->clear();
+    window->setEnabled(true);
+}
+
+void TestReplyWindow::helloThenDumpInSeparateReads()
+{
+    QSignalSpy closes(window, &MainWindow::CommunicationClose);
+    window->CommunicationData(Hello);
+    QCOMPARE(sentFrames(), QList<QByteArray>{dumpRequest()});
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6 (Connect)"));
+    QVERIFY(!parts->linkIcon->isHidden());
+    QVERIFY(parts->watchdog->isActive());
+    QCOMPARE(parts->watchdog->interval(), 10000);
+
+    const QByteArray dump = testDump();
+    window->CommunicationData(DumpHeader + dump.left(300));
+    QCOMPARE(writes->count(), 1);
+    window->CommunicationData(dump.mid(300));
+    QCOMPARE(sentFrames().last(), syncDone());
+    QCOMPARE(parts->watchdog->interval(), 15000);
+    QVERIFY(boxes->texts.isEmpty());
+    QCOMPARE(parts->shownFader(0), 200);
+    QCOMPARE(inputChannels[0][InputChannelData::pan], 101);
+    // The bye reply spelled by the pans did not end the session.
+    QCOMPARE(closes.count(), 0);
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6 (Connect)"));
+}
+
+void TestReplyWindow::dumpInOneRead()
+{
+    window->CommunicationData(Hello);
+    window->CommunicationData(DumpHeader + testDump());
+    QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
+    QCOMPARE(sentFrames().last(), syncDone());
+    QVERIFY(!window->isEnabled());
+    QCOMPARE(parts->watchdog->interval(), 10000);
+    QCOMPARE(parts->shownFader(0), 200);
+
+    window->CommunicationData(hex("39b54050"));
+    QVERIFY(window->isEnabled());
+}
+
+void TestReplyWindow::memoryAndStateReplies_data()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<bool>("requestsDump");
+
+    QTest::newRow("memory recalled, direct") << hex("658234") << true;
+    QTest::newRow("memory recalled, searched") << hex("00658234") << false;
+    QTest::newRow("state to be read again") << hex("65827f") << true;
+}
+
+void TestReplyWindow::memoryAndStateReplies()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(bool, requestsDump);
+    window->CommunicationData(read);
+    QCOMPARE(sentFrames(), requestsDump ? QList<QByteArray>{dumpRequest()} : QList<QByteArray>{});
+    QVERIFY(parts->watchdog->isActive());
+    QCOMPARE(parts->watchdog->interval(), 10000);
+}
+
+void TestReplyWindow::levelReports_data()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<bool>("parameterPage");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("all-channels page") << hex("39b54050") << false << 64 << 80 << QStringList();
+    QTest::newRow("parameter page") << hex("39b54050") << true << 64 << 80 << QStringList();
+    QTest::newRow("two reports: the first is shown last")
+        << hex("39b5102039b53040") << false << 16 << 32 << QStringList();
+    QTest::newRow("bytes around a report") << hex("010239b51020aa") << true << 16 << 32
+                                           << QStringList();
+    QTest::newRow("memory stored wins") << hex("39b51020658233") << false << 0 << 0
+                                        << QStringList{"数据保存完成!"};
+}
+
+void TestReplyWindow::levelReports()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(bool, parameterPage);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QFETCH(QStringList, messages);
+
+    if (parameterPage)
+        window->enterInterface(0);
+    window->setEnabled(false);
+    window->CommunicationData(read);
+
+    QWidget *shown = parameterPage ? static_cast<QWidget *>(parts->mainView) : parts->selectView;
+    QWidget *hidden = parameterPage ? static_cast<QWidget *>(parts->selectView) : parts->mainView;
+    QCOMPARE(WindowParts::meters(shown), qMakePair(left, right));
+    QCOMPARE(WindowParts::meters(hidden), qMakePair(0, 0));
+    QCOMPARE(boxes->texts, messages);
+    const bool metered = messages.isEmpty();
+    QCOMPARE(window->isEnabled(), metered);
+    QCOMPARE(parts->watchdog->isActive(), metered);
+    if (metered)
+        QCOMPARE(parts->watchdog->interval(), 10000);
+}
+
+void TestReplyWindow::copyDone_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("copies");
+
+    QTest::newRow("input 3 to input 5") << 3 << 5 << true;
+    QTest::newRow("AUX2 to AUX index 2") << 12 << 2 << true;
+    for (int ch : {8, 9, 10, 15})
+        QTest::addRow("channel %d copies nothing", ch) << ch << 1 << false;
+}
+
+void TestReplyWindow::copyDone()
+{
+    QFETCH(int, source);
+    QFETCH(int, target);
+    QFETCH(bool, copies);
+
+    for (int f = 0; f < InputChannelData::FieldCount; ++f) {
+        for (int r = 0; r < InputRecordCount; ++r)
+            inputChannels[r][f] = r * 1000 + f;
+    }
+    for (int f = 0; f < OutputChannelData::FieldCount; ++f) {
+        for (int r = 0; r < OutputRecordCount; ++r)
+            outputChannels[r][f] = r * 1000 + f;
+    }
+    currentChannel = source;
+    copyTargetChannel = target;
+    window->setEnabled(false);
+    const ModelSnapshot before;
+
+    window->CommunicationData(hex("658241"));
+    QCOMPARE(boxes->texts, QStringList{"完成!"});
+    QVERIFY(window->isEnabled());
+    QCOMPARE(copyTargetChannel, -1);
+    if (!copies) {
+        QVERIFY(ModelSnapshot() == before);
+    } else if (source < FirstEffectChannel) {
+        for (int f = 0; f < InputChannelData::FieldCount; ++f) {
+            const bool kept = f == 0 || f == 1 || f == 2 || f == InputChannelData::fader;
+            QCOMPARE(inputChannels[target][f], kept ? target * 1000 + f : source * 1000 + f);
+        }
+    } else {
+        const int from = source - FirstOutputChannel;
+        for (int f = 0; f < OutputChannelData::FieldCount; ++f) {
+            const bool kept = f == 0 || f == 1 || f == 2 || f == OutputChannelData::fader;
+            QCOMPARE(outputChannels[target][f], kept ? target * 1000 + f : from * 1000 + f);
+        }
+    }
+
+    // A repeated reply copies nothing more.
+    inputChannels[qMin(source, 8)][InputChannelData::eqGain0] = -7;
+    outputChannels[qBound(0, source - FirstOutputChannel, 4)][OutputChannelData::eqGain0] = -7;
+    const ModelSnapshot afterFirst;
+    window->CommunicationData(hex("658241"));
+    QVERIFY(ModelSnapshot() == afterFirst);
+}
+
+void TestReplyWindow::eqReset_data()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<int>("channel");
+
+    QTest::newRow("input 2, direct") << hex("65824302") << 2;
+    QTest::newRow("effect return 10, direct") << hex("6582430a") << 10;
+    QTest::newRow("AUX1, searched") << hex("016582430b") << 11;
+}
+
+void TestReplyWindow::eqReset()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(int, channel);
+    memset(inputChannels, 0, sizeof inputChannels);
+    memset(effectChannels, 0, sizeof effectChannels);
+    memset(outputChannels, 0, sizeof outputChannels);
+
+    window->CommunicationData(read);
+
+    qint32 gain[15], freq[15], q[15];
+    if (channel < FirstEffectChannel) {
+        const InputChannelData &r = inputChannels[channel];
+        for (int b = 0; b < 5; ++b) {
+            gain[b] = r[InputChannelData::eqGain0 + b];
+            freq[b] = r[InputChannelData::eqFreq0 + b];
+            q[b] = r[InputChannelData::eqQ0 + b];
+        }
+    } else if (channel < FirstOutputChannel) {
+        const EffectChannelData &r = effectChannels[channel - FirstEffectChannel];
+        for (int b = 0; b < 5; ++b) {
+            gain[b] = r[EffectChannelData::eqGain0 + b];
+            freq[b] = r[EffectChannelData::eqFreq0 + b];
+            q[b] = r[EffectChannelData::eqQ0 + b];
+        }
+    } else {
+        const OutputChannelData &r = outputChannels[channel - FirstOutputChannel];
+        for (int b = 0; b < 15; ++b) {
+            gain[b] = r[OutputChannelData::eqGain0 + b];
+            freq[b] = r[OutputChannelData::eqFreq0 + b];
+            q[b] = r[OutputChannelData::eqQ0 + b];
+        }
+        QCOMPARE(freq[14], 2455);
+    }
+    const bool output = channel >= FirstOutputChannel;
+    QCOMPARE(gain[0], 120);
+    QCOMPARE(gain[4], 120);
+    QCOMPARE(freq[0], output ? 20 : 60);
+    QCOMPARE(freq[4], output ? 180 : 2055);
+    QCOMPARE(q[0], output ? 10 : 6);
+}
+
+void TestReplyWindow::effectStateReport()
+{
+    QSignalSpy fxChanges(window, &MainWindow::FxModeChange);
+    QByteArray report = hex("65820c2a") + QByteArray(44, '\x05');
+    report[4] = 2;
+    window->CommunicationData(report);
+    QCOMPARE(footSwitch, 2);
+    QCOMPARE(fxChanges.count(), 1);
+    QCOMPARE(int(effectChannels[0].params[EffectParamBlock::revLevel]), 5);
+}
+
+void TestReplyWindow::timeoutOnParameterPage()
+{
+    connectDevice();
+    window->enterInterface(0);
+    window->CommunicationData(hex("39b53240"));
+    QCOMPARE(WindowParts::meters(parts->mainView), qMakePair(50, 64));
+    QSignalSpy closes(window, &MainWindow::CommunicationClose);
+    window->setEnabled(false);
+
+    window->CommunicationCheckout(-1);
+    QCOMPARE(closes.count(), 1);
+    QCOMPARE(boxes->texts, QStringList{"通信超时，请检查相应的接口!"});
+    QCOMPARE(WindowParts::meters(parts->mainView), qMakePair(0, 0));
+    QCOMPARE(WindowParts::meters(parts->selectView), qMakePair(0, 0));
+    QVERIFY(window->isEnabled());
+    QVERIFY(parts->linkIcon->isHidden());
+    QVERIFY(!parts->watchdog->isActive());
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+}
+
+void TestReplyWindow::watchdogEndsTheSession()
+{
+    connectDevice();
+    QSignalSpy closes(window, &MainWindow::CommunicationClose);
+    window->CommunicationDetection();
+    QCOMPARE(closes.count(), 1);
+    QCOMPARE(boxes->texts, QStringList{"通信超时，请检查相应的接口!"});
+    QVERIFY(!parts->watchdog->isActive());
+}
+
+void TestReplyWindow::connectionError()
+{
+    QSignalSpy closes(window, &MainWindow::CommunicationClose);
+    window->setEnabled(false);
+    window->CommunicationCheckout(-2);
+    QCOMPARE(boxes->texts, QStringList{"连接出错，请检查相应的接口、IP地址或端口号!"});
+    QCOMPARE(closes.count(), 0);
+    QVERIFY(window->isEnabled());
+    QVERIFY(parts->linkIcon->isHidden());
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+}
+
+void TestReplyWindow::linkEndDropsCollectedDump_data()
+{
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("time-out") << -1;
+    QTest::newRow("connection error") << -2;
+}
+
+// The rest of a dump that arrives after the link ended is not a dump.
+void TestReplyWindow::linkEndDropsCollectedDump()
+{
+    QFETCH(int, status);
+    const QByteArray dump = testDump();
+    window->CommunicationData(Hello);
+    window->CommunicationData(DumpHeader + dump.left(300));
+    window->CommunicationCheckout(status);
+    inputChannels[0][InputChannelData::fader] = 5;
+    window->CommunicationData(Hello);
+    writes->clear();
+    window->CommunicationData(dump.mid(300));
+    QVERIFY(!sentFrames().contains(syncDone()));
+    QCOMPARE(inputChannels[0][InputChannelData::fader], 5);
+}
+
+// A bye read while the dump's message is open ends the session; the level
+// report that came with the dump is then not shown and restarts no watchdog.
+void TestReplyWindow::repliesReadBeforeAByeAreDropped()
+{
+    window->CommunicationData(Hello);
+    boxes->beforeClosing = [this](QMessageBox *) { window->CommunicationData(Bye); };
+    window->CommunicationData(DumpHeader + testDump() + hex("39b54050"));
+    QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
+    QCOMPARE(WindowParts::meters(parts->selectView), qMakePair(0, 0));
+    QVERIFY(!parts->watchdog->isActive());
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+}
+
+// Without an upload in flight an acceptance loads nothing.
+void TestReplyWindow::presetAcceptanceNeedsAnUpload()
+{
+    connectDevice();
+    presetBuffer = QByteArray(934, '\x11');
+    const ModelSnapshot before;
+    window->CommunicationData(hex("016582ff32"));
+    window->CommunicationData(hex("6582ff"));
+    QVERIFY(ModelSnapshot() == before);
+    QVERIFY(boxes->texts.isEmpty());
+    QVERIFY(sentFrames().isEmpty());
+}
+
+QTEST_MAIN(TestReplyWindow)
+#include "tst_replywindow.moc"
