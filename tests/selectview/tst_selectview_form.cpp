@@ -235,6 +235,10 @@ private slots:
             else if (name == "horizontalSlider_CH1" || name == "horizontalSlider_Main")
                 start = 0;
             QCOMPARE(slider->value(), start);
+            // The maximum is also the soft maximum: a key step reaches it.
+            slider->setValue(slider->maximum() - 1);
+            QTest::keyClick(slider, Qt::Key_Up);
+            QCOMPARE(slider->value(), slider->maximum());
             if (!pan) {
                 QCOMPARE(slider->tickPosition(), QSlider::TicksBothSides);
                 QCOMPARE(slider->sizeIncrement(), QSize(20, 0));
