@@ -33,20 +33,24 @@ private slots:
     void translationLoads_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ch") << ":/translations/translations/ch.qm" << QStringLiteral("请连接后再操作!");
-        QTest::newRow("en") << ":/translations/translations/en.qm"
+        // The Chinese file holds only the texts shown differently from their source.
+        QTest::newRow("ch") << ":/translations/translations/ch.qm" << QStringLiteral("正在操作48V？")
+                            << QStringLiteral("正在操作48V!");
+        QTest::newRow("en") << ":/translations/translations/en.qm" << QStringLiteral("请连接后再操作!")
                             << QStringLiteral("Please connect before operating!");
     }
 
     void translationLoads()
     {
         QFETCH(QString, path);
+        QFETCH(QString, source);
         QFETCH(QString, expected);
         QTranslator translator;
         QVERIFY(translator.load(path));
         QVERIFY(QCoreApplication::installTranslator(&translator));
-        QCOMPARE(QLabel::tr("请连接后再操作!"), expected);
+        QCOMPARE(QLabel::tr(source.toUtf8().constData()), expected);
         QCoreApplication::removeTranslator(&translator);
     }
 };

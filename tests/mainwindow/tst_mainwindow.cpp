@@ -167,6 +167,10 @@ void TestMainWindow::connectDevice()
     QTRY_VERIFY(window->windowTitle().endsWith(QStringLiteral("(Connect)")));
     QVERIFY(waitForFrame(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg)));
     QTRY_VERIFY(watcher->texts.contains(QStringLiteral("设备连接完成！")));
+    // A dump that arrived in one read leaves the window disabled until the
+    // device's first level report, as a running mixer sends them constantly.
+    fake.sendLevels(0, 0);
+    QTRY_VERIFY(window->isEnabled());
 }
 
 void TestMainWindow::startState()

@@ -165,7 +165,7 @@ void TestRepliesEndToEnd::memoryStoreAndRecall()
     QVERIFY(mixer->frames().contains(systemFrame(SystemCommand::RecallMemory, 3)));
     QCOMPARE(parts->shownFader(0), 99);
     QVERIFY(window->findChild<QAction *>("action_L7")->isChecked());
-    QCOMPARE(syncCount(), 2);
+    QTRY_COMPARE(syncCount(), 2);
 }
 
 void TestRepliesEndToEnd::presetUploadIsAccepted()

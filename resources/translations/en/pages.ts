@@ -35,6 +35,30 @@
         <source>正在操作48V？</source>
         <translation>You are operating 48V!</translation>
     </message>
+    <message>
+        <source>通道%1</source>
+        <translation>CH%1</translation>
+    </message>
+    <message>
+        <source>立体声%1</source>
+        <translation>ST%1</translation>
+    </message>
+    <message>
+        <source>效果%1</source>
+        <translation>Fx%1</translation>
+    </message>
+    <message>
+        <source>辅助%1</source>
+        <translation>AUX%1</translation>
+    </message>
+    <message>
+        <source>辅助3/4</source>
+        <translation>AUX3/4</translation>
+    </message>
+    <message>
+        <source>辅助5/6</source>
+        <translation>AUX5/6</translation>
+    </message>
 </context>
 <context>
     <name>QToolButton</name>
@@ -53,6 +77,10 @@
     <message>
         <source>进入</source>
         <translation>ENTER</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>RESET</translation>
     </message>
 </context>
 </TS>
