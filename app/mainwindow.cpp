@@ -28,12 +28,6 @@
 
 namespace {
 
-// Run-time texts are translated in the label class's context.
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
-
 // The action standing for value 1, 2, ... of a choice; none for other values.
 QAction *actionOfValue(const QList<QAction *> &actions, int value)
 {
@@ -201,6 +195,10 @@ void MainWindow::activateWindow()
 
 void MainWindow::interfaceEnabled(bool enabled)
 {
+    // A copy page disables the window just before it sends the copy command:
+    // the copy reply copies from the channel shown now.
+    if (!enabled)
+        copySourceChannel = currentChannel;
     if (deviceConnected)
         setEnabled(enabled);
     qDebug() << "完成";
@@ -240,14 +238,14 @@ void MainWindow::sendBye()
 void MainWindow::SetNetWork()
 {
     NetWorkDialog dialog(this);
-    dialog.setWindowTitle(labelText("网络设置"));
+    dialog.setWindowTitle(QLabel::tr("网络设置"));
     dialog.exec();
 }
 
 void MainWindow::About()
 {
     DAbout dialog(this);
-    dialog.setWindowTitle(labelText("关于"));
+    dialog.setWindowTitle(QLabel::tr("关于"));
     dialog.exec();
 }
 
@@ -311,15 +309,15 @@ void MainWindow::savePresetFile()
                 && file.commit();
     }
     if (saved)
-        QMessageBox::about(nullptr, QString(), labelText("数据保存完成!"));
+        QMessageBox::about(nullptr, QString(), QLabel::tr("数据保存完成!"));
     else
-        QMessageBox::information(this, QString(), labelText("数据保存中，出现未知错误!"));
+        QMessageBox::information(this, QString(), QLabel::tr("数据保存中，出现未知错误!"));
 }
 
 void MainWindow::action_Load(QAction *action)
 {
     if (!link->linkOpen) {
-        QMessageBox::information(this, QString(), labelText("请连接后再操作!"));
+        QMessageBox::information(this, QString(), QLabel::tr("请连接后再操作!"));
         return;
     }
     if (action == ui->action_LPC) {
@@ -360,7 +358,7 @@ void MainWindow::loadPresetFile()
     }
     qDebug() << image.size();
     if (image.size() != PresetImageSize) {
-        QMessageBox::information(this, QString(), labelText("数据错误，请核对数据!"));
+        QMessageBox::information(this, QString(), QLabel::tr("数据错误，请核对数据!"));
         presetBuffer.clear();
         return;
     }
@@ -436,11 +434,11 @@ void MainWindow::refreshAll()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (deviceConnected) {
-        QMessageBox::information(this, QString(), labelText("请先断开连接，再关闭程序!"));
+        QMessageBox::information(this, QString(), QLabel::tr("请先断开连接，再关闭程序!"));
         event->ignore();
         return;
     }
-    if (QMessageBox::question(this, QString(), labelText("是否要退出程序？"),
+    if (QMessageBox::question(this, QString(), QLabel::tr("是否要退出程序？"),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         event->accept();
     else
@@ -476,9 +474,9 @@ void MainWindow::retranslateMenus()
         { ui->action_LPC, QT_TRANSLATE_NOOP("QLabel", "电脑") },
     };
     for (const auto &entry : actions)
-        entry.action->setText(labelText(entry.text));
-    ui->action_network->setText(labelText("网络设置") + QStringLiteral("..."));
-    ui->action_about->setText(labelText("关于") + QStringLiteral("..."));
+        entry.action->setText(QLabel::tr(entry.text));
+    ui->action_network->setText(QLabel::tr("网络设置") + QStringLiteral("..."));
+    ui->action_about->setText(QLabel::tr("关于") + QStringLiteral("..."));
 
     const struct {
         QMenu *menu;
@@ -497,5 +495,5 @@ void MainWindow::retranslateMenus()
         { ui->menu_help, QT_TRANSLATE_NOOP("QLabel", "帮助(&H)") },
     };
     for (const auto &entry : menus)
-        entry.menu->setTitle(labelText(entry.title));
+        entry.menu->setTitle(QLabel::tr(entry.title));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class CommunicationThread;
+class DeviceReplies;
 class MainView;
 class QAction;
 class QActionGroup;
@@ -14,6 +15,7 @@ class QStackedLayout;
 class QTimer;
 class QTranslator;
 class SelectView;
+struct ReplyEvent;
 
 namespace Ui {
 class MainWindow;
@@ -101,24 +103,25 @@ private:
     QActionGroup *playGroup = nullptr;
     QActionGroup *languageGroup = nullptr;
 
-    QByteArray dumpBuffer;                  // a state dump arriving over several reads
-
-    // Reply dispatcher state (mainwindow_replies.cpp adds its members here)
-private:
+    // Reply dispatcher state (mainwindow_replies.cpp)
     // Set when a preset image was sent; cleared when the device accepts it or
     // the link ends. presetBuffer is the snapshot the device got, so no other
     // preset is loaded meanwhile.
     bool uploadPending = false;
 
+    // The parameter page's channel when a copy page started a channel copy
+    // (it disables the window first); -1 when no copy is pending.
+    int copySourceChannel = -1;
+
     // Splits the device reads into replies and keeps a dump being collected;
     // a child object, made on first use.
-    class DeviceReplies *replyParser = nullptr;
+    DeviceReplies *replyParser = nullptr;
     // Counts ended sessions, so that replies read before the link ended are
     // not acted on after it (message boxes run the event loop in between).
     int endedSessions = 0;
 
     DeviceReplies &replies();
-    void handleReply(const struct ReplyEvent &reply);
+    void handleReply(const ReplyEvent &reply);
     void completeDump(const ReplyEvent &reply);
     void acceptPreset();
     void applyCopy();

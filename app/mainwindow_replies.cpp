@@ -12,7 +12,6 @@
 #include "presetimage.h"
 #include "selectview.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QMessageBox>
@@ -25,11 +24,6 @@ constexpr int WatchdogMs = 10000;
 // After a dump or an accepted preset the device takes longer to its first level report.
 constexpr int SlowWatchdogMs = 15000;
 
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
-
 QString idleTitle()
 {
     return QStringLiteral("Ostrell-Zuvidez V%1").arg(versionText);
@@ -37,7 +31,7 @@ QString idleTitle()
 
 void aboutBox(const char *text)
 {
-    QMessageBox::about(nullptr, QString(), labelText(text));
+    QMessageBox::about(nullptr, QString(), QLabel::tr(text));
 }
 
 } // namespace
@@ -69,6 +63,7 @@ void MainWindow::endSession()
     ++endedSessions;
     replies().reset();
     uploadPending = false;
+    copySourceChannel = -1;
     copyTargetChannel = -1;
 }
 
@@ -100,7 +95,7 @@ void MainWindow::CommunicationCheckout(int num)
         linkIconLabel->hide();
         detectTimer->stop();
         QMessageBox::information(this, QString(),
-                                 labelText("连接出错，请检查相应的接口、IP地址或端口号!"));
+                                 QLabel::tr("连接出错，请检查相应的接口、IP地址或端口号!"));
         setWindowTitle(idleTitle());
         break;
     case LinkTimeout:
@@ -110,7 +105,7 @@ void MainWindow::CommunicationCheckout(int num)
         clearMeters();
         deviceConnected = 0;
         detectTimer->stop();
-        if (QMessageBox::information(this, QString(), labelText("通信超时，请检查相应的接口!"))
+        if (QMessageBox::information(this, QString(), QLabel::tr("通信超时，请检查相应的接口!"))
                 == QMessageBox::Ok)
             qDebug() << "错误！";
         setEnabled(true);
@@ -212,7 +207,7 @@ void MainWindow::completeDump(const ReplyEvent &reply)
     if (firstConnect) {
         // A dump collected over several reads greets no one.
         if (reply.form != ReplyEvent::Collected)
-            QMessageBox::information(this, QString(), labelText("设备连接完成！"));
+            QMessageBox::information(this, QString(), QLabel::tr("设备连接完成！"));
     } else {
         aboutBox("数据更新完成!");
     }
@@ -235,13 +230,13 @@ void MainWindow::acceptPreset()
     sendSyncDone();
 }
 
-// The copy goes from the parameter page's channel, which the disabled window
-// keeps fixed until this reply, to the target recorded when it was sent; a
-// repeated reply copies nothing.
+// The copy goes from the source and to the target recorded when it was sent;
+// a repeated or stray reply copies nothing.
 void MainWindow::applyCopy()
 {
-    if (copyTargetChannel >= 0)
-        copyChannelRecord(currentChannel, copyTargetChannel);
+    if (copySourceChannel >= 0 && copyTargetChannel >= 0)
+        copyChannelRecord(copySourceChannel, copyTargetChannel);
+    copySourceChannel = -1;
     copyTargetChannel = -1;
     setEnabled(true);
     qDebug() << "完成";

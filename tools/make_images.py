@@ -81,7 +81,8 @@ def button_face(w=40, h=24):
     return png_bytes(w, h, px)
 
 
-def wifi(size=128):
+def wifi(size=20):
+    """Sized for the 20-pixel status-bar label that shows it."""
     cx, cy = size / 2, size * 0.8
 
     def px(x, y):
@@ -96,21 +97,22 @@ def wifi(size=128):
     return png_bytes(size, size, px)
 
 
-def usb(size=48):
+def usb(size=20):
+    """A USB trident, sized for the 20-pixel status-bar label."""
     c = (60, 120, 200, 255)
+    mid = size // 2
 
     def px(x, y):
-        mid = size // 2
-        if abs(x - mid) <= 2 and 8 <= y <= size - 10:
-            return c
-        if (x - mid) ** 2 + (y - (size - 8)) ** 2 <= 25:
-            return c
-        if y <= 12 and abs(x - mid) <= 12 - y:
-            return c
-        if abs(y - 22) <= 2 and mid - 12 <= x <= mid:
-            return c
-        if abs(y - 28) <= 2 and mid <= x <= mid + 12:
-            return c
+        if abs(x - mid) <= 0.5 * size / 10 and 0.25 * size <= y <= 0.8 * size:
+            return c                                  # stem
+        if y <= 0.3 * size and abs(x - mid) <= y:
+            return c                                  # arrow head
+        if (x - mid) ** 2 + (y - 0.85 * size) ** 2 <= (0.12 * size) ** 2:
+            return c                                  # plug circle
+        if abs(y - 0.45 * size) <= 0.5 * size / 10 and mid - 0.3 * size <= x <= mid:
+            return c                                  # left branch
+        if abs(y - 0.6 * size) <= 0.5 * size / 10 and mid <= x <= mid + 0.3 * size:
+            return c                                  # right branch
         return clear(x, y)
     return png_bytes(size, size, px)
 

@@ -80,6 +80,7 @@ private slots:
     void levelReports();
     void copyDone_data();
     void copyDone();
+    void copyReplyWithoutCopyDoesNothing();
     void eqReset_data();
     void eqReset();
     void effectStateReport();
@@ -269,7 +270,9 @@ void TestReplyWindow::copyDone()
     }
     currentChannel = source;
     copyTargetChannel = target;
+    window->interfaceEnabled(false);   // as the copy page does before it sends
     window->setEnabled(false);
+    currentChannel = 0;                // the copy must not follow a later channel
     const ModelSnapshot before;
 
     window->CommunicationData(hex("658241"));
@@ -297,6 +300,17 @@ void TestReplyWindow::copyDone()
     const ModelSnapshot afterFirst;
     window->CommunicationData(hex("658241"));
     QVERIFY(ModelSnapshot() == afterFirst);
+}
+
+void TestReplyWindow::copyReplyWithoutCopyDoesNothing()
+{
+    // A target left over without a copy started from a page: nothing is copied.
+    currentChannel = 3;
+    copyTargetChannel = 5;
+    const ModelSnapshot before;
+    window->CommunicationData(hex("658241"));
+    QVERIFY(ModelSnapshot() == before);
+    QCOMPARE(copyTargetChannel, -1);
 }
 
 void TestReplyWindow::eqReset_data()
