@@ -62,9 +62,9 @@ const EqFieldTable outputEqFields = {
 };
 
 ChannelPage::ChannelPage(Chartview *chart, int firstChannel, int lastChannel,
-                         const EqFieldTable &fields, QWidget *parent)
+                         const EqFieldTable &fields, QWidget *parent, OtherChannel onOther)
     : QWidget(parent), chart(chart), fields(fields),
-      firstChannel(firstChannel), lastChannel(lastChannel)
+      firstChannel(firstChannel), lastChannel(lastChannel), onOther(onOther)
 {
 }
 
@@ -91,9 +91,12 @@ void ChannelPage::setChannel(int ch)
     setFocus(Qt::OtherFocusReason);
     // Only this page's channels are held: any other would index a foreign
     // or missing record.
-    if (ch < firstChannel || ch > lastChannel)
+    if (ch >= firstChannel && ch <= lastChannel)
+        channel = ch;
+    else if (onOther == IgnoreOther)
         return;
-    channel = ch;
+    if (!hasChannel())
+        return;
     updating = false;
     loadChannelToChart();
     updating = true;

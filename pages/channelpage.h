@@ -40,6 +40,8 @@ class ChannelPage : public QWidget
 public:
     // Takes the focus to the page; a channel of this page becomes the held one
     // and its EQ and cut filters are loaded into the graph. Sends nothing.
+    // Any other number leaves the held channel; the input and stereo pages
+    // then reload it, the others change nothing more.
     virtual void setChannel(int ch);
     // Reloads every band of the held channel into the graph (after an EQ reset).
     virtual void loadEqToChart();
@@ -55,8 +57,11 @@ signals:
     void CommunicationWrite(QByteArray pattern, QByteArray frame);
 
 protected:
+    enum OtherChannel { IgnoreOther, ReloadHeldOnOther };
+    // firstChannel..lastChannel: the channels the page takes as its own.
     ChannelPage(Chartview *chart, int firstChannel, int lastChannel,
-                const EqFieldTable &fields, QWidget *parent);
+                const EqFieldTable &fields, QWidget *parent,
+                OtherChannel onOther = IgnoreOther);
 
     bool hasChannel() const { return channel >= 0; }
     // Fields of the held channel's record; only while hasChannel().
@@ -74,6 +79,7 @@ private:
 
     const int firstChannel;
     const int lastChannel;
+    const OtherChannel onOther;
 };
 
 #endif // CHANNELPAGE_H

@@ -251,8 +251,10 @@ void MainView::selectOutputItem()
 void MainView::on_comboBox_INCH_currentIndexChanged(int index)
 {
     // Only the user's own choice counts, and a selector being cleared or
-    // refilled passes -1, which is no channel.
-    if (!ui->comboBox_INCH->hasFocus() || index < 0 || index >= FirstOutputChannel)
+    // refilled passes -1, which is no channel. Before the first showChannel
+    // the other side has no channel yet, so nothing is chosen.
+    if (!ui->comboBox_INCH->hasFocus() || index < 0 || index >= FirstOutputChannel
+        || outputChannel < 0)
         return;
     updating = false;
     inputChannel = index;
@@ -265,7 +267,8 @@ void MainView::on_comboBox_INCH_currentIndexChanged(int index)
 
 void MainView::on_comboBox_OUTCH_currentIndexChanged(int index)
 {
-    if (!ui->comboBox_OUTCH->hasFocus() || index < 0 || index >= OutputSelectorItems)
+    if (!ui->comboBox_OUTCH->hasFocus() || index < 0 || index >= OutputSelectorItems
+        || inputChannel < 0)
         return;
     updating = false;
     inputSideActive = false;

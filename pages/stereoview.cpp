@@ -3,6 +3,7 @@
 #include "mixermodel.h"
 
 StereoView::StereoView(Chartview *chart, QWidget *parent)
-    : ChannelPage(chart, FirstStereoChannel, DigitalChannel - 1, stereoEqFields, parent)
+    : ChannelPage(chart, FirstStereoChannel, DigitalChannel - 1, stereoEqFields, parent,
+                  ReloadHeldOnOther)
 {
 }

@@ -3,6 +3,7 @@
 // the graph's signals reaching the page of the active side, the relays of the
 // channel pages, the EQ reload after a reset and the level meters.
 
+#include "channelpage.h"
 #include "chartview.h"
 #include "commandframe.h"
 #include "dcombobox.h"
@@ -91,6 +92,8 @@ private slots:
     void graphFollowsActiveSide();
     void dragValuesAreBounded();
     void deviceValuesAreBoundedForTheGraph();
+    void channelPageHoldsItsChannels_data();
+    void channelPageHoldsItsChannels();
     void relaysPageSignals();
     void eqResetReloadsPageInFront();
     void meters_data();
@@ -104,6 +107,7 @@ private:
     void activate();
     QStackedLayout *stack() const;
     QString pageInFront() const;
+    ChannelPage *page(const QString &className) const;
     template<typename T> T *child(const char *name) const
     {
         T *w = view->findChild<T *>(name);
@@ -149,6 +153,16 @@ QString TestMainView::pageInFront() const
     return QString::fromLatin1(stack()->currentWidget()->metaObject()->className());
 }
 
+ChannelPage *TestMainView::page(const QString &className) const
+{
+    for (int i = 0; i < stack()->count(); ++i) {
+        QWidget *w = stack()->widget(i);
+        if (className == w->metaObject()->className())
+            return qobject_cast<ChannelPage *>(w);
+    }
+    return nullptr;
+}
+
 void TestMainView::showChannelPutsPageAndSides_data()
 {
     QTest::addColumn<int>("ch");
@@ -156,13 +170,14 @@ void TestMainView::showChannelPutsPageAndSides_data()
     QTest::addColumn<int>("inItem");
     QTest::addColumn<int>("outItem");
     QTest::addColumn<int>("bands");
+    QTest::addColumn<int>("highShelfSlot");   // graph slot of the band-4 shelf flag, -1 none
 
-    QTest::newRow("mono 3") << 3 << "InputView" << 3 << 0 << 4;
-    QTest::newRow("stereo 7") << 7 << "StereoView" << 7 << 0 << 4;
-    QTest::newRow("digital 8") << 8 << "DigitalView" << 8 << 0 << 4;
-    QTest::newRow("effect 10") << 10 << "EFF_View" << 10 << 0 << 4;
-    QTest::newRow("aux 12") << 12 << "OutputView" << 0 << 2 << 13;
-    QTest::newRow("main 15") << 15 << "MainOutputView" << 0 << 0 << 13;
+    QTest::newRow("mono 3") << 3 << "InputView" << 3 << 0 << 4 << 3;
+    QTest::newRow("stereo 7") << 7 << "StereoView" << 7 << 0 << 4 << 4;
+    QTest::newRow("digital 8") << 8 << "DigitalView" << 8 << 0 << 4 << 3;
+    QTest::newRow("effect 10") << 10 << "EFF_View" << 10 << 0 << 4 << 3;
+    QTest::newRow("aux 12") << 12 << "OutputView" << 0 << 2 << 13 << -1;
+    QTest::newRow("main 15") << 15 << "MainOutputView" << 0 << 0 << 13 << -1;
 }
 
 void TestMainView::showChannelPutsPageAndSides()
@@ -172,12 +187,32 @@ void TestMainView::showChannelPutsPageAndSides()
     QFETCH(int, inItem);
     QFETCH(int, outItem);
     QFETCH(int, bands);
+    QFETCH(int, highShelfSlot);
 
     for (int c = 0; c < ChannelCount; ++c) {
         faderOf(c) = 10 + c;
         muteOf(c) = c % 2 ? SwitchOn : 0;
         eqFields(c).r[eqFields(c).hpf] = 100 + c;
     }
+    for (InputChannelData &r : inputChannels) {
+        r[InputChannelData::lowShelf] = SwitchOn;
+        r[InputChannelData::highShelf] = SwitchOn;
+        r[InputChannelData::hpfType] = 2;
+        r[InputChannelData::lpfType] = 5;
+    }
+    for (EffectChannelData &r : effectChannels) {
+        r[EffectChannelData::lowShelf] = SwitchOn;
+        r[EffectChannelData::highShelf] = SwitchOn;
+        r[EffectChannelData::hpfType] = 2;
+        r[EffectChannelData::lpfType] = 5;
+    }
+    for (OutputChannelData &r : outputChannels) {
+        r[OutputChannelData::hpfType] = 2;
+        r[OutputChannelData::lpfType] = 5;
+    }
+    EqCurveParams stale = chart->params();
+    std::fill(std::begin(stale.bandShape), std::end(stale.bandShape), SwitchOn);
+    chart->setParams(stale);
 
     view->showChannel(ch);
 
@@ -202,6 +237,14 @@ void TestMainView::showChannelPutsPageAndSides()
     const EqCurveParams p = chart->params();
     QCOMPARE(p.hpfFreq, float(freqIndexToHz(100 + ch)));
     QCOMPARE(p.bandCount, bands);
+    QCOMPARE(p.hpfType, 2);
+    QCOMPARE(p.lpfType, 5);
+    // Band 1's low shelf in slot 0 (input and effect pages), band 4's shelf
+    // flag in the page's slot; every other shape is cleared.
+    for (int slot = 0; slot < kEqMaxBands; ++slot) {
+        const bool shelf = highShelfSlot >= 0 && (slot == 0 || slot == highShelfSlot);
+        QCOMPARE(p.bandShape[slot], shelf ? SwitchOn : 0);
+    }
     QCOMPARE(frames->count(), 0);
 }
 
@@ -510,6 +553,60 @@ void TestMainView::deviceValuesAreBoundedForTheGraph()
     QCOMPARE(r[InputChannelData::hpfType], 9);   // the model keeps what the device sent
 }
 
+void TestMainView::channelPageHoldsItsChannels_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("other");
+    QTest::addColumn<QString>("result");   // "stored", "held reloaded" or "ignored"
+
+    // The mono page holds any input record; the effect returns are not one.
+    QTest::newRow("mono takes stereo 7") << "InputView" << 3 << 7 << "stored";
+    QTest::newRow("mono takes digital 8") << "InputView" << 3 << 8 << "stored";
+    QTest::newRow("mono keeps for effect 9") << "InputView" << 3 << 9 << "held reloaded";
+    QTest::newRow("mono keeps for 12") << "InputView" << 3 << 12 << "held reloaded";
+    QTest::newRow("mono keeps for -1") << "InputView" << 3 << -1 << "held reloaded";
+    QTest::newRow("stereo keeps for 3") << "StereoView" << 6 << 3 << "held reloaded";
+    QTest::newRow("stereo keeps for 8") << "StereoView" << 7 << 8 << "held reloaded";
+    QTest::newRow("digital ignores 7") << "DigitalView" << 8 << 7 << "ignored";
+    QTest::newRow("effect ignores 11") << "EFF_View" << 9 << 11 << "ignored";
+    QTest::newRow("aux ignores 15") << "OutputView" << 12 << 15 << "ignored";
+    QTest::newRow("main ignores 14") << "MainOutputView" << 15 << 14 << "ignored";
+}
+
+void TestMainView::channelPageHoldsItsChannels()
+{
+    QFETCH(QString, page);
+    QFETCH(int, shown);
+    QFETCH(int, other);
+    QFETCH(QString, result);
+
+    activate();
+    view->showChannel(shown);
+    ChannelPage *p = this->page(page);
+    QVERIFY(p);
+    QCOMPARE(stack()->currentWidget(), p);
+    const float before = chart->params().hpfFreq;
+    eqFields(shown).r[eqFields(shown).hpf] = 300;
+    if (other >= 0 && other < ChannelCount)
+        eqFields(other).r[eqFields(other).hpf] = 600;
+    child<DComboBox>("comboBox_INCH")->setFocus();
+
+    p->setChannel(other);
+
+    QCOMPARE(QApplication::focusWidget(), p);   // every call takes the focus
+    const float expected = result == "stored" ? float(freqIndexToHz(600))
+                         : result == "held reloaded" ? float(freqIndexToHz(300)) : before;
+    QCOMPARE(chart->params().hpfFreq, expected);
+
+    // A drag step goes to the channel the page holds afterwards.
+    const int held = result == "stored" ? other : shown;
+    p->applyChartValue(dragStep(100, 1000));
+    QCOMPARE(eqFields(held).r[eqFields(held).hpf], hzToFreqIndex(1000));
+    QCOMPARE(frames->count(), 1);
+    QCOMPARE(int(quint8(frames->at(0).at(1).toByteArray().at(7))), held);
+}
+
 void TestMainView::relaysPageSignals()
 {
     QSignalSpy locks(view.get(), &MainView::interfaceEnabled);
@@ -663,6 +760,16 @@ void TestMainView::nothingActsBeforeFirstShowChannel()
     child<DSlider>("horizontalSlider_Output")->setValue(120);
     DComboBox *input = child<DComboBox>("comboBox_INCH");
     QCOMPARE(input->currentIndex(), -1);   // no side has a channel yet
+    // Not even a choice in a focused selector: it would give one side a
+    // channel while the other has none.
+    DComboBox *output = child<DComboBox>("comboBox_OUTCH");
+    output->setFocus();
+    output->setCurrentIndex(2);
+    input->setFocus();
+    input->setCurrentIndex(3);
+    QCOMPARE(pageInFront(), QString("InputView"));
+    QTest::mouseClick(child<QToolButton>("toolButton_Output_enter"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>("toolButton_Mute_Output"), Qt::LeftButton);
     emit chart->valueChange(dragStep(0, 500));
     emit chart->valueChange(dragStep(100, 500));
     emit chart->selectChang(1);
