@@ -654,7 +654,8 @@ QPointF Chartview::bandCentre(int band) const
 
 QPointF Chartview::cutCentre(int side) const
 {
-    return QPointF(m_axis.freqToX(side == 0 ? m_params.hpfFreq : m_params.lpfFreq),
+    // A stored cut frequency outside the axis is shown at its end.
+    return QPointF(m_axis.freqToX(boundedHz(side == 0 ? m_params.hpfFreq : m_params.lpfFreq)),
                    m_axis.zeroDbY);
 }
 

@@ -17,6 +17,16 @@ float boundedQ(float q)
     return q > 100.0f ? 100.0f : q;
 }
 
+// Frequencies that the response formulas and the axis take as they are:
+// 1..20000 Hz, so the band curve's first point just below 20 Hz keeps its own
+// place and value. Anything else is bounded, NaN to 20 Hz.
+float sampleHz(float hz)
+{
+    if (std::isnan(hz))
+        return kEqMinHz;
+    return hz < 1.0f ? 1.0f : (hz > kEqMaxHz ? kEqMaxHz : hz);
+}
+
 template<std::size_t N>
 std::array<float, N> samplingFreqs(int first, int perOctave)
 {
@@ -88,7 +98,7 @@ struct BandFilter
 
     float responseDb(float f) const
     {
-        f = boundedHz(f);
+        f = sampleHz(f);
         double magnitude;
         if (kind == BandKind::Peaking) {
             // (s² + s·A/Q + 1) / (s² + s/(A·Q) + 1) at s = j·f/fc
@@ -128,7 +138,7 @@ float cutSectionDb(bool highPass, float fc, float sectionQ, float f)
     if (sectionQ == 0.0f)
         return 0.0f;
     fc = boundedHz(fc);
-    f = boundedHz(f);
+    f = sampleHz(f);
     const float x = highPass ? fc / f : f / fc;
     const float d = (1.0f - x * x) * (1.0f - x * x) + (x / sectionQ) * (x / sectionQ);
     return 20.0f * std::log10(1.0f / std::sqrt(d));
@@ -177,7 +187,7 @@ EqAxis EqAxis::forSize(int width, int height)
 
 double EqAxis::freqToX(float hz) const
 {
-    return plotLeft + (double(std::log(boundedHz(hz))) - kLn20) * pxPerLn;
+    return plotLeft + (double(std::log(sampleHz(hz))) - kLn20) * pxPerLn;
 }
 
 double EqAxis::freqToXExact(int hz) const

@@ -110,7 +110,7 @@ struct EqAxis
     static EqAxis forSize(int width, int height);
     bool isValid() const { return plotWidth > 0 && plotHeight > 0; }
 
-    double freqToX(float hz) const;       // single-precision logarithm
+    double freqToX(float hz) const;       // single-precision logarithm, 1..20000 Hz
     double freqToXExact(int hz) const;    // double-precision logarithm, handle centres
     int xToFreq(int x) const;             // truncated, not clamped
     double dbToY(float db) const;

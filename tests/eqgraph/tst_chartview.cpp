@@ -476,6 +476,41 @@ private slots:
         QCOMPARE(view->getSelectedHandle(), 2);
     }
 
+    void gridPicture()
+    {
+        load(EqCurveParams());   // band count -1: the grid alone
+        const QImage image = view->grab().toImage();
+        enum Kind { Background, Line, White };
+        auto kind = [&](int x, int y) {
+            const int v = image.pixelColor(x, y).red();
+            return v < 40 ? Background : (v < 150 ? Line : White);
+        };
+        // dB lines every 3 dB (accumulated), white at +12, 0 and -24 dB; seen
+        // in a column between the 4 and 5 kHz lines.
+        const int column = int(axis.freqToX(4500));
+        QMap<int, Kind> rows;
+        float y = axis.plotTop;
+        for (int i = 0; i < 13; ++i, y += 3 * axis.pxPerDb)
+            rows[int(y)] = i == 0 || i == 4 || i == 12 ? White : Line;
+        for (int row = 0; row < kHeight; ++row)
+            QVERIFY2(kind(column, row) == rows.value(row, Background), qPrintable(QString::number(row)));
+        // Frequency lines on a row between two dB lines: the white left border
+        // at 20 Hz, grid lines at 30..10000 Hz (1000 and 10000 Hz twice, brighter),
+        // the white right border at the plot's integer right edge. k is a float:
+        // 200 Hz lands at offset 319.99..., column 344.
+        const int row = int(axis.plotTop + 4.5 * axis.pxPerDb);
+        QMap<int, Kind> columns{{25, White}, {axis.rightEdge, White}};
+        for (int hz : {30, 40, 50, 60, 70, 80, 90, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000,
+                       2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000})
+            columns[25 + int((std::log(double(hz)) - std::log(20.0)) * axis.pxPerLn)] = Line;
+        QVERIFY(columns.contains(344));
+        for (int x = 0; x < kWidth; ++x)
+            QVERIFY2(kind(x, row) == columns.value(x, Background), qPrintable(QString::number(x)));
+        const int once = image.pixelColor(int(axis.freqToX(2000)), row).red();
+        QVERIFY(image.pixelColor(int(axis.freqToX(1000)), row).red() > once);
+        QVERIFY(image.pixelColor(int(axis.freqToX(10000)), row).red() > once);
+    }
+
     void rendering()
     {
         EqCurveParams p = fourBands();

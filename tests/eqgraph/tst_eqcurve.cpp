@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("-12 dB, Q 0.3, 100 Hz") << 100.0f << -12.0f << 0.3f;
         QTest::newRow("+6 dB, Q 15, 5 kHz") << 5000.0f << 6.0f << 15.0f;
         QTest::newRow("0 dB") << 250.0f << 0.0f << 2.0f;
+        // Half an octave of this bell lies below 20 Hz, where the band curve starts.
+        QTest::newRow("+12 dB, Q 15, 20 Hz") << 20.0f << 12.0f << 15.0f;
     }
 
     void peaking()
@@ -171,6 +173,21 @@ private slots:
         QVERIFY(std::abs(combined.back() - 19965.6f) < 0.1f);
         for (int i = 1; i < kCombinedCurvePoints; ++i)
             QVERIFY(combined[i] > combined[i - 1]);
+    }
+
+    void bandCurveStartsLeftOfPlot()
+    {
+        // The first band-curve point, about 19.69 Hz, lies left of the plot at
+        // its own frequency and response, not at 20 Hz.
+        const float first = bandCurveFreqs().front();
+        const EqAxis a = EqAxis::forSize(670, 210);
+        const double x = 25.0 + (std::log(double(first)) - std::log(20.0)) * 630 / 3 / std::log(10.0);
+        QVERIFY2(std::abs(a.freqToX(first) - x) < 1e-3, qPrintable(QString::number(a.freqToX(first))));
+        QVERIFY(x < 24.0);
+        BandResponse band;
+        band.update(BandKind::Peaking, 20.0f, 12.0f, 15.0f);
+        QVERIFY2(std::abs(band.curveDb().front() - peakingDb(20, 12, 15, first)) < 1e-3,
+                 qPrintable(QString::number(band.curveDb().front())));
     }
 
     void cachedResponsesMatchFormulas()
