@@ -125,7 +125,7 @@ void MainWindow::CommunicationDetection()
 
 void MainWindow::CommunicationData(QByteArray data)
 {
-    qDebug() << "上传的数据：" << data.toHex();
+    qDebug().noquote() << "上传的数据：" << data.toHex();
     const QVector<ReplyEvent> events = replies().parse(data);
     // Message boxes run the event loop, so later reads may end the session
     // before the rest of this read is acted on.

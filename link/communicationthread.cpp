@@ -143,6 +143,10 @@ void CommunicationThread::init()
         pollTimer = new QTimer(this);
         connect(pollTimer, &QTimer::timeout, this, &CommunicationThread::timerRead);
     }
+    // A start request queued behind one that already opened the link would
+    // abort the live connection and could report a failure while linkOpen stays set.
+    if (linkOpen)
+        return;
     // linkOpen is set before the status goes out, so the GUI never sees an open
     // status while the flag still reads closed.
     if (SerialPortInit()) {

@@ -276,7 +276,7 @@ void DeviceReplies::handleSegment(const QByteArray &segment, QVector<ReplyEvent>
 // The first reply of a segment that starts with 65 82 and holds no level tag.
 void DeviceReplies::handleDirect(const QByteArray &segment, QVector<ReplyEvent> &events)
 {
-    qDebug() << "数据处理1：" << segment.toHex();
+    qDebug().noquote() << "数据处理1：" << segment.toHex();
     if (segment.size() < 3)
         return;
     const quint8 code = byteAt(segment, 2);
@@ -372,7 +372,7 @@ bool DeviceReplies::handleSearch(const QByteArray &segment, QVector<ReplyEvent> 
                     && record == 1 && code == ReverbProgram) {
                 for (int i = 0; i < ReverbParamCount; ++i)
                     qDebug() << byteAt(after, i);
-                qDebug() << after.toHex();
+                qDebug().noquote() << after.toHex();
             }
             break;
         }

@@ -324,6 +324,22 @@ private slots:
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
     }
 
+    // A second start request queued behind the first (the connect action used
+    // twice while the first attempt was still waiting) leaves the open link alone.
+    void startWhileOpenIsIgnored()
+    {
+        LinkFixture f;
+        f.start();
+        f.start();
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
+        QTest::qWait(100);
+        QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
+        QCOMPARE(f.mixer.connectionCount(), 1);
+        QCOMPARE(f.mixer.linkCheckCount(), 1);
+        QVERIFY(f.mixer.isConnected());
+        QVERIFY(f.link->linkOpen);
+    }
+
     // Ending the program with frames in flight stops the thread cleanly.
     void destructionWhileBusy()
     {

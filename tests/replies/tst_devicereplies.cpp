@@ -86,6 +86,7 @@ private slots:
     void layoutB();
     void programReports_data();
     void programReports();
+    void debugLines();
 };
 
 void TestDeviceReplies::init()
@@ -167,6 +168,27 @@ void TestDeviceReplies::reads_data()
         << QList<QByteArray>{hex("0065820d2a") + counting(44)} << QStringList{"fx 10"};
     QTest::newRow("parameter acknowledgement") << QList<QByteArray>{hex("65820201")}
                                                << QStringList{};
+    // Which forms recognise a row, and the order of the search.
+    QTest::newRow("report 27 is direct only") << QList<QByteArray>{hex("0065820927") + counting(4)}
+                                              << QStringList{};
+    QTest::newRow("layout A is direct only") << QList<QByteArray>{hex("006582092a2b") + counting(43)}
+                                             << QStringList{};
+    QTest::newRow("09 F6 is not searched") << QList<QByteArray>{hex("00658209f6") + counting(11)}
+                                           << QStringList{};
+    QTest::newRow("0C 27 is no report") << QList<QByteArray>{hex("65820c27") + counting(4)}
+                                        << QStringList{};
+    QTest::newRow("09 2A needs its 2B") << QList<QByteArray>{hex("6582092a") + counting(44)}
+                                        << QStringList{};
+    QTest::newRow("0C 2A 2B is layout B") << QList<QByteArray>{hex("65820c2a2b") + counting(43)}
+                                          << QStringList{"fx 9"};
+    QTest::newRow("hello is searched before stored")
+        << QList<QByteArray>{hex("00658233") + hex("6582307f")} << QStringList{"hello"};
+    QTest::newRow("recalled is searched before EQ reset")
+        << QList<QByteArray>{hex("006582430b") + hex("658234")} << QStringList{"recalled search"};
+    QTest::newRow("the bytes after the last occurrence count")
+        << QList<QByteArray>{hex("006582307f6582300039b51020")} << QStringList{"bye"};
+    QTest::newRow("dump request reply without FF") << QList<QByteArray>{hex("658231fe")}
+                                                   << QStringList{};
     // Incomplete replies and reports are ignored.
     QTest::newRow("lone 65") << QList<QByteArray>{hex("65")} << QStringList{};
     QTest::newRow("lone 65 82") << QList<QByteArray>{hex("6582")} << QStringList{};
@@ -345,6 +367,19 @@ void TestDeviceReplies::programReports()
     QCOMPARE(r.params[first + count], quint8(0));
     QCOMPARE(r[EffectChannelData::reverbProgram], 0);
     QCOMPARE(r[EffectChannelData::modProgram], 0);
+}
+
+// Byte arrays go to the debug stream as plain lower-case hex, as the link writes them.
+void TestDeviceReplies::debugLines()
+{
+    DeviceReplies parser;
+    QTest::ignoreMessage(QtDebugMsg, "数据处理1： 6582307f");
+    parser.parse(hex("6582307f"));
+
+    for (int i = 0; i < 11; ++i)
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString::number(50 + i)));
+    QTest::ignoreMessage(QtDebugMsg, "32333435363738393a3b3c");
+    parser.parse(hex("0165820df6") + counting(11, 50));
 }
 
 QTEST_GUILESS_MAIN(TestDeviceReplies)

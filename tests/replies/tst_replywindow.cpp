@@ -193,6 +193,7 @@ void TestReplyWindow::memoryAndStateReplies()
 {
     QFETCH(QByteArray, read);
     QFETCH(bool, requestsDump);
+    QTest::ignoreMessage(QtDebugMsg, ("上传的数据： " + read.toHex()).constData());
     window->CommunicationData(read);
     QCOMPARE(sentFrames(), requestsDump ? QList<QByteArray>{dumpRequest()} : QList<QByteArray>{});
     QVERIFY(parts->watchdog->isActive());
