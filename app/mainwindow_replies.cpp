@@ -273,5 +273,8 @@ void MainWindow::showLevels(int left, int right)
         selectView->setMainLevelL(left);
         selectView->setMainLevelR(right);
     }
-    detectTimer->start(WatchdogMs);
+    // Reports keep a running session alive; one still on its way when the
+    // session ended must not start a watchdog that later reports a time-out.
+    if (deviceConnected)
+        detectTimer->start(WatchdogMs);
 }

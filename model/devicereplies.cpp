@@ -38,14 +38,12 @@ constexpr int ModParamCount = 8;
 
 quint8 byteAt(const QByteArray &a, int i) { return quint8(a.at(i)); }
 
-// Effect return record for an effect byte, or -1.
-int effectIndex(quint8 code, bool withFootSwitchCodes)
+// Effect return record for an effect byte (09/0C effect 1, 0A/0D effect 2), or -1.
+int effectIndex(quint8 code)
 {
     switch (code) {
-    case 0x09: return 0;
-    case 0x0A: return 1;
-    case 0x0C: return withFootSwitchCodes ? 0 : -1;
-    case 0x0D: return withFootSwitchCodes ? 1 : -1;
+    case 0x09: case 0x0C: return 0;
+    case 0x0A: case 0x0D: return 1;
     default: return -1;
     }
 }
@@ -316,7 +314,7 @@ void DeviceReplies::handleDirect(const QByteArray &segment, QVector<ReplyEvent> 
     default:
         break;
     }
-    const int record = effectIndex(code, true);
+    const int record = effectIndex(code);
     if (record < 0 || !hasArg)
         return;
     const bool layoutACodes = code == 0x09 || code == 0x0A;
@@ -367,7 +365,7 @@ bool DeviceReplies::handleSearch(const QByteArray &segment, QVector<ReplyEvent> 
             break;
         case Search::Effect: {
             const quint8 code = byteAt(p.bytes, 3);
-            const int record = effectIndex(byteAt(p.bytes, 2), true);
+            const int record = effectIndex(byteAt(p.bytes, 2));
             if (handleEffect(record, code, after, false, false, events)
                     && record == 1 && code == ReverbProgram) {
                 for (int i = 0; i < ReverbParamCount; ++i)

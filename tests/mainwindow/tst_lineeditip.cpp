@@ -26,6 +26,8 @@ private slots:
     void formatAddress_data();
     void formatAddress();
     void paddedFormat();
+    void paddedEditing_data();
+    void paddedEditing();
 
     void typing_data();
     void typing();
@@ -104,6 +106,61 @@ void TestLineEditIp::paddedFormat()
     QVERIFY(shown.contains(QStringLiteral(" . ")));
     editor.setAddress(QStringLiteral("123.45.6.78"));
     QCOMPARE(editor.address(), QStringLiteral("123.45.6.78"));
+}
+
+void TestLineEditIp::paddedEditing_data()
+{
+    // The editor's width, in dot widths, when the font is given: 27 leaves
+    // room for one blank on each side of a dot, 35 for two.
+    QTest::addColumn<int>("widthInDots");
+    QTest::addColumn<QString>("shown");        // of 123.45.6.78
+    QTest::addColumn<int>("afterOctet1");      // cursor just after 123
+    QTest::addColumn<int>("beforeOctet2");     // just before 45
+    QTest::addColumn<int>("afterOctet2");      // just after 45
+    QTest::addColumn<int>("beforeField3");     // before the blank opening " 6 "
+    QTest::newRow("one blank") << 27 << "123 . 45  .  6  . 78" << 3 << 6 << 8 << 12;
+    QTest::newRow("two blanks") << 35 << "123  .  45   .   6   .  78" << 3 << 8 << 10 << 16;
+}
+
+void TestLineEditIp::paddedEditing()
+{
+    QFETCH(int, widthInDots);
+    QFETCH(QString, shown);
+    QFETCH(int, afterOctet1);
+    QFETCH(int, beforeOctet2);
+    QFETCH(int, afterOctet2);
+    QFETCH(int, beforeField3);
+    QWidget parent;
+    QLineEditIP editor(&parent);
+    QFont font;
+    font.setPointSize(20);
+    const int dot = QFontMetrics(font).horizontalAdvance(QLatin1Char('.'));
+    QVERIFY(dot > 0);
+    editor.resize(widthInDots * dot, 30);
+    editor.setIpFont(font);
+    QCOMPARE(font.pointSize(), 20);               // wide enough: not shrunk
+
+    editor.setAddress(QStringLiteral("123.45.6.78"));
+    QCOMPARE(editor.text(), shown);
+    QCOMPARE(editor.address(), QStringLiteral("123.45.6.78"));
+
+    // Left and Right jump over a whole separator.
+    editor.setCursorPosition(afterOctet1);
+    QTest::keyClick(&editor, Qt::Key_Right);
+    QCOMPARE(editor.cursorPosition(), beforeOctet2);
+    QTest::keyClick(&editor, Qt::Key_Left);
+    QCOMPARE(editor.cursorPosition(), afterOctet1);
+    editor.setCursorPosition(afterOctet2);
+    QTest::keyClick(&editor, Qt::Key_Right);
+    QCOMPARE(editor.cursorPosition(), beforeField3);
+
+    // A third digit typed into the middle of an octet followed by a dot puts
+    // the cursor at the start of the next octet.
+    editor.setAddress(QStringLiteral("12.45"));
+    editor.setCursorPosition(2);
+    QTest::keyClick(&editor, Qt::Key_3);
+    QCOMPARE(editor.address(), QStringLiteral("123.45"));
+    QCOMPARE(editor.cursorPosition(), editor.text().indexOf(QLatin1Char('4')));
 }
 
 void TestLineEditIp::typing_data()

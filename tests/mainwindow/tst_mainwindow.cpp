@@ -75,6 +75,7 @@ private slots:
     void closeAsksBeforeQuitting();
 
     void connectAndDeviceMenus();
+    void memoryRecallFollowsDump_data();
     void memoryRecallFollowsDump();
     void presetLoad_data();
     void presetLoad();
@@ -180,6 +181,7 @@ void TestMainWindow::startState()
     QCOMPARE(versionText, QStringLiteral("1.6"));
     QCOMPARE(dateText, QStringLiteral("2021.06.01"));
     QCOMPARE(window->minimumSize(), QSize(1050, 700));
+    QVERIFY(!window->windowIcon().availableSizes().isEmpty());   // the ICO was read
     QVERIFY(qobject_cast<SelectView *>(currentPage()));
     for (const char *group : { "action_L1", "action_MP3_R", "PlayOne", "action_FX1" })
         QVERIFY(!action(group)->actionGroup()->checkedAction());
@@ -379,10 +381,24 @@ void TestMainWindow::languageSwitch()
 
     action("action_Chinese")->trigger();
     QTRY_COMPARE(action("action_C")->text(), QStringLiteral("连接(&C)"));
-    QCOMPARE(child<QMenu>("menu_device")->title(), QStringLiteral("设备"));
-    QCOMPARE(child<QMenu>("menu_save")->title(), QStringLiteral("用户模式保存"));
-    QCOMPARE(action("action_network")->text(), QStringLiteral("网络设置..."));
-    QCOMPARE(action("action_LPC")->text(), QStringLiteral("电脑"));
+    const QList<QPair<const char *, const char *>> chinese = {
+        { "action_D", "断开(&D)" }, { "action_E", "退出(&E)" }, { "action_Select", "选择界面" },
+        { "action_Param", "参数界面" }, { "action_network", "网络设置..." },
+        { "action_about", "关于..." }, { "action_LPC", "电脑" }, { "action_SPC", "电脑" },
+        { "action_Chinese", "中文" }, { "action_English", "英文" }, { "action_FX1_FX2", "Fx1+Fx2" },
+        { "action_S12", "12" }, { "PlayTwo", "USB" },
+    };
+    for (const auto &entry : chinese)
+        QCOMPARE(action(entry.first)->text(), QString::fromUtf8(entry.second));
+    const QList<QPair<const char *, const char *>> chineseMenus = {
+        { "menu_device", "设备" }, { "menu_LoadSave", "保存/调用(&M)" },
+        { "menu_save", "用户模式保存" }, { "menu_call", "用户模式调用" },
+        { "menu_System", "系统设定(&S)" }, { "menu_RecordDevice", "录音设备" },
+        { "menu_PlayDevice", "播放设备" }, { "menu_FootSW", "脚踏开关" },
+        { "menu_interface", "界面" }, { "menu_help", "帮助(&H)" }, { "menu_language", "语言" },
+    };
+    for (const auto &entry : chineseMenus)
+        QCOMPARE(child<QMenu>(entry.first)->title(), QString::fromUtf8(entry.second));
     QCOMPARE(storedSetting(QStringLiteral("language")), QStringLiteral("0"));
 
     writeConfig(settingsFilePath, QStringLiteral("language"), QStringLiteral("kept"));
@@ -550,20 +566,44 @@ void TestMainWindow::connectAndDeviceMenus()
     QTRY_VERIFY(!fake.isConnected());
 }
 
+void TestMainWindow::memoryRecallFollowsDump_data()
+{
+    // The dump's last two bytes: the current memory and the foot switch.
+    QTest::addColumn<int>("memory");
+    QTest::addColumn<int>("foot");
+    QTest::addColumn<QString>("memoryAction");   // empty: none checked
+    QTest::addColumn<QString>("footAction");
+    QTest::newRow("memory 7, Fx2") << 7 << 2 << "action_L7" << "action_FX2";
+    QTest::newRow("memory 12, Fx1+Fx2") << 12 << 3 << "action_L12" << "action_FX1_FX2";
+    QTest::newRow("no memory, no foot switch") << 0 << 0 << "" << "";
+    QTest::newRow("memory 13, foot switch 4") << 13 << 4 << "" << "";
+}
+
 void TestMainWindow::memoryRecallFollowsDump()
 {
+    QFETCH(int, memory);
+    QFETCH(int, foot);
+    QFETCH(QString, memoryAction);
+    QFETCH(QString, footAction);
     newWindow();
     connectDevice();
+    action("action_FX1")->trigger();              // a check the dump must replace
     QByteArray dump(FakeMixer::dumpSize, '\0');
-    dump[FakeMixer::dumpSize - 2] = 7;            // the device names memory 7
+    dump[FakeMixer::dumpSize - 2] = char(memory);
+    dump[FakeMixer::dumpSize - 1] = char(foot);
     fake.setDump(dump);
     watcher->clear();
     action("action_L5")->trigger();
     QVERIFY(waitForFrame(systemFrame(SystemCommand::RecallMemory, 5)));
     QTRY_VERIFY(watcher->texts.contains(QStringLiteral("数据更新完成!")));
-    QCOMPARE(currentUserPreset, 7);
-    QVERIFY(action("action_L7")->isChecked());
-    QVERIFY(!action("action_L5")->isChecked());
+    QCOMPARE(currentUserPreset, memory);
+    QCOMPARE(footSwitch, foot);
+    const auto checkedName = [this](const char *member) {
+        QAction *checked = action(member)->actionGroup()->checkedAction();
+        return checked ? checked->objectName() : QString();
+    };
+    QCOMPARE(checkedName("action_L1"), memoryAction);
+    QCOMPARE(checkedName("action_FX1"), footAction);
 }
 
 void TestMainWindow::presetLoad_data()

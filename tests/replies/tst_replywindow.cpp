@@ -90,6 +90,7 @@ private slots:
     void linkEndDropsCollectedDump_data();
     void linkEndDropsCollectedDump();
     void repliesReadBeforeAByeAreDropped();
+    void levelReportAfterByeStartsNoWatchdog();
     void presetAcceptanceNeedsAnUpload();
 
 private:
@@ -226,6 +227,8 @@ void TestReplyWindow::levelReports()
     QFETCH(int, right);
     QFETCH(QStringList, messages);
 
+    connectDevice();
+    parts->watchdog->stop();   // to see whether the read restarts it
     if (parameterPage)
         window->enterInterface(0);
     window->setEnabled(false);
@@ -454,6 +457,18 @@ void TestReplyWindow::repliesReadBeforeAByeAreDropped()
     QCOMPARE(WindowParts::meters(parts->selectView), qMakePair(0, 0));
     QVERIFY(!parts->watchdog->isActive());
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+}
+
+// The device keeps sending level reports: one read after the bye reply (the
+// link closes a moment later) must not arm a watchdog that warns of a time-out.
+void TestReplyWindow::levelReportAfterByeStartsNoWatchdog()
+{
+    connectDevice();
+    window->CommunicationData(hex("39b54050"));
+    QVERIFY(parts->watchdog->isActive());
+    window->CommunicationData(Bye);
+    window->CommunicationData(hex("39b51020"));
+    QVERIFY(!parts->watchdog->isActive());
 }
 
 // Without an upload in flight an acceptance loads nothing.
