@@ -2,8 +2,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
-#include <QTranslator>
 #include <QtTest>
+
+#include "translation.h"
 
 class TestResources : public QObject
 {
@@ -36,9 +37,9 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
         // The Chinese file holds only the texts shown differently from their source.
-        QTest::newRow("ch") << ":/translations/translations/ch.qm" << QStringLiteral("正在操作48V？")
+        QTest::newRow("ch") << ChineseQm << QStringLiteral("正在操作48V？")
                             << QStringLiteral("正在操作48V!");
-        QTest::newRow("en") << ":/translations/translations/en.qm" << QStringLiteral("请连接后再操作!")
+        QTest::newRow("en") << EnglishQm << QStringLiteral("请连接后再操作!")
                             << QStringLiteral("Please connect before operating!");
     }
 
@@ -47,11 +48,9 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, source);
         QFETCH(QString, expected);
-        QTranslator translator;
-        QVERIFY(translator.load(path));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
+        InstalledTranslation translation(path);
+        QVERIFY(translation.isInstalled());
         QCOMPARE(QLabel::tr(source.toUtf8().constData()), expected);
-        QCoreApplication::removeTranslator(&translator);
     }
 };
 

@@ -1,11 +1,10 @@
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "settings.h"
+#include "workdir.h"
 
 class TestSettings : public QObject
 {
@@ -14,11 +13,11 @@ class TestSettings : public QObject
 private slots:
     void init()
     {
-        dir.reset(new QTemporaryDir);
+        dir.reset(new TemporaryWorkDir);
         QVERIFY(dir->isValid());
-        QVERIFY(QDir::setCurrent(dir->path()));
-        QVERIFY(QDir().mkpath(QStringLiteral("translations")));
     }
+
+    void cleanup() { dir.reset(); }
 
     void emptyPathOrKey_data()
     {
@@ -69,7 +68,7 @@ private slots:
     }
 
 private:
-    QScopedPointer<QTemporaryDir> dir;
+    QScopedPointer<TemporaryWorkDir> dir;
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -4,13 +4,12 @@
 // A link in its own thread talking to a fake mixer in the test thread over
 // 127.0.0.1, with what the link reports recorded in the test thread.
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "communicationthread.h"
 #include "fakemixer.h"
+#include "workdir.h"
 
 // Receives the link's signals queued, in the test thread.
 class LinkRecorder : public QObject
@@ -33,8 +32,7 @@ public slots:
 
 struct LinkFixture
 {
-    QTemporaryDir workDir;
-    QString previousDir = QDir::currentPath();
+    TemporaryWorkDir workDir;
     FakeMixer mixer;
     std::unique_ptr<CommunicationThread> link{new CommunicationThread};
     LinkRecorder recorder;
@@ -42,9 +40,8 @@ struct LinkFixture
     LinkFixture()
     {
         // A program started here would connect to the fake mixer, nowhere else.
-        QDir::setCurrent(workDir.path());
         mixer.listen();
-        mixer.writeDeviceSettings(workDir.path());
+        workDir.pointLinkAt(mixer.port());
         QObject::connect(link.get(), &CommunicationThread::CommunicationCheckout,
                          &recorder, &LinkRecorder::onCheckout);
         QObject::connect(link.get(), &CommunicationThread::ReadyRead,
@@ -54,7 +51,6 @@ struct LinkFixture
     ~LinkFixture()
     {
         link.reset();
-        QDir::setCurrent(previousDir);
     }
 
     void setAddress(const QString &ip, const QString &port)

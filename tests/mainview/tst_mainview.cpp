@@ -10,6 +10,7 @@
 #include "dslider.h"
 #include "mainview.h"
 #include "mixermodel.h"
+#include "translation.h"
 #include "valuetext.h"
 
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <QStackedLayout>
 #include <QTest>
 #include <QToolButton>
-#include <QTranslator>
 
 #include <algorithm>
 #include <memory>
@@ -697,9 +697,8 @@ void TestMainView::languageChangeRefillsSelectors()
 {
     view->showChannel(4);
     view->showChannel(13);
-    QTranslator english;
-    QVERIFY(english.load(":/translations/translations/en.qm"));
-    QVERIFY(QCoreApplication::installTranslator(&english));
+    InstalledTranslation english(EnglishQm);
+    QVERIFY(english.isInstalled());
     QCoreApplication::processEvents();   // the language change is posted to every window
 
     DComboBox *input = child<DComboBox>("comboBox_INCH");
@@ -712,7 +711,7 @@ void TestMainView::languageChangeRefillsSelectors()
     const QString enter = child<QToolButton>("toolButton_Output_enter")->text();
     const QString mute = child<QToolButton>("toolButton_Mute_Input")->text();
     const QString pfl = child<QToolButton>("toolButton_PFL_Output")->text();
-    QCoreApplication::removeTranslator(&english);
+    english.remove();
     QCoreApplication::processEvents();
 
     QCOMPARE(inputs, QStringList({"CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "ST1", "ST2",
@@ -737,8 +736,7 @@ void TestMainView::languageChangeWithFocusedSelector()
     DComboBox *output = child<DComboBox>("comboBox_OUTCH");
     output->setFocus();
 
-    QEvent change(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(view.get(), &change);
+    sendLanguageChange(view.get());
 
     // The refill's first item arrives as a choice while the selector has focus.
     QCOMPARE(currentChannel, 15);

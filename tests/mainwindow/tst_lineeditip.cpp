@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "mixermodel.h"
 #include "networkdialog.h"
 #include "qlineeditip.h"
 #include "settings.h"
+#include "workdir.h"
 
 class TestLineEditIp : public QObject
 {
@@ -43,14 +43,12 @@ private slots:
     void dialogReturnInAddressFieldDoesNothing();
 
 private:
-    QTemporaryDir dir;
+    TemporaryWorkDir dir;
 };
 
 void TestLineEditIp::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QVERIFY(QDir::setCurrent(dir.path()));
-    QVERIFY(QDir().mkpath(QStringLiteral("translations")));
 }
 
 void TestLineEditIp::padOctet_data()

@@ -1,6 +1,6 @@
 // The main window's menus and actions, driven by object name, with the boxes
-// and file dialogs answered by a BoxWatcher and the device played by the fake
-// mixer on 127.0.0.1.
+// and file dialogs answered by a ModalAnswerer and the device played by the
+// fake mixer on 127.0.0.1.
 
 #include <QAction>
 #include <QFileDialog>
@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStackedLayout>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTranslator>
 #include <QtTest>
@@ -17,7 +16,6 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "boxwatcher.h"
 #include "commandframe.h"
 #include "dabout.h"
 #include "fakemixer.h"
@@ -25,10 +23,13 @@
 #include "mainview.h"
 #include "mainwindow.h"
 #include "mixermodel.h"
+#include "modalanswerer.h"
 #include "networkdialog.h"
 #include "presetimage.h"
 #include "selectview.h"
 #include "settings.h"
+#include "translation.h"
+#include "workdir.h"
 
 namespace {
 
@@ -99,10 +100,10 @@ private:
     bool waitForFrame(const QByteArray &frame, int timeoutMs = 8000);
     void connectDevice();
 
-    QTemporaryDir dir;
+    TemporaryWorkDir dir;
     QTranslator translator;
     FakeMixer fake;
-    BoxWatcher *watcher = nullptr;
+    ModalAnswerer *watcher = nullptr;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -110,18 +111,16 @@ void TestMainWindow::initTestCase()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(dir.isValid());
-    QVERIFY(QDir::setCurrent(dir.path()));
-    QVERIFY(QDir().mkpath(QStringLiteral("translations")));
     QVERIFY(fake.listen());
-    QVERIFY(fake.writeDeviceSettings(dir.path()));
-    QVERIFY(translator.load(QStringLiteral(":/translations/translations/ch.qm")));
+    QVERIFY(dir.pointLinkAt(fake.port()));
+    QVERIFY(translator.load(ChineseQm));
     QCoreApplication::installTranslator(&translator);
-    watcher = new BoxWatcher(this);
+    watcher = new ModalAnswerer(this);
 }
 
 void TestMainWindow::init()
 {
-    translator.load(QStringLiteral(":/translations/translations/ch.qm"));
+    translator.load(ChineseQm);
     QCoreApplication::processEvents();
     watcher->clear();
     watcher->questionAnswer = QMessageBox::No;
@@ -195,9 +194,8 @@ void TestMainWindow::startState()
 
 void TestMainWindow::missingNetworkSettingsAreWrittenBack()
 {
-    QTemporaryDir other;
-    QVERIFY(QDir::setCurrent(other.path()));
-    QDir().mkpath(QStringLiteral("translations"));
+    TemporaryWorkDir other;
+    QVERIFY(other.isValid());
     writeConfig(settingsFilePath, QStringLiteral("IP"), QString());
     newWindow();
     QCOMPARE(deviceIp, defaultDeviceIp);
@@ -205,7 +203,7 @@ void TestMainWindow::missingNetworkSettingsAreWrittenBack()
     QCOMPARE(storedSetting(QStringLiteral("IP")), defaultDeviceIp);
     QCOMPARE(storedSetting(QStringLiteral("PORT")), QStringLiteral("8080"));
     window.reset();
-    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(dir.enter());
 }
 
 void TestMainWindow::menusHoldTheirActions()
@@ -311,13 +309,11 @@ void TestMainWindow::startLanguage_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("checked");
-    const QString ch = QStringLiteral(":/translations/translations/ch.qm");
-    const QString en = QStringLiteral(":/translations/translations/en.qm");
-    QTest::newRow("missing") << "<missing>" << 0 << ch << "action_Chinese";
-    QTest::newRow("empty") << "" << 0 << ch << "action_Chinese";
-    QTest::newRow("not a number") << "zh" << 0 << ch << "action_Chinese";
-    QTest::newRow("0") << "0" << 0 << ch << "action_Chinese";
-    QTest::newRow("1") << "1" << 1 << en << "action_English";
+    QTest::newRow("missing") << "<missing>" << 0 << ChineseQm << "action_Chinese";
+    QTest::newRow("empty") << "" << 0 << ChineseQm << "action_Chinese";
+    QTest::newRow("not a number") << "zh" << 0 << ChineseQm << "action_Chinese";
+    QTest::newRow("0") << "0" << 0 << ChineseQm << "action_Chinese";
+    QTest::newRow("1") << "1" << 1 << EnglishQm << "action_English";
     QTest::newRow("2") << "2" << 2 << QString() << "";
     QTest::newRow("-1") << "-1" << -1 << QString() << "";
 }

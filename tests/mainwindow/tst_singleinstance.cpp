@@ -7,13 +7,13 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdlib>
 
 #include "mainwindow.h"
 #include "qsingleapplication.h"
+#include "workdir.h"
 
 class TestSingleInstance : public QObject
 {
@@ -35,7 +35,7 @@ private:
 
     QSingleApplication *app;
     QString socketDir;
-    QTemporaryDir workDir;
+    TemporaryWorkDir workDir{TemporaryWorkDir::Empty};
 };
 
 void TestSingleInstance::initTestCase()
@@ -44,7 +44,6 @@ void TestSingleInstance::initTestCase()
     QCOMPARE(app->organizationName(), QStringLiteral("korvel"));
     QCOMPARE(app->applicationName(), QStringLiteral("Ostrell"));
     QVERIFY(workDir.isValid());
-    QVERIFY(QDir::setCurrent(workDir.path()));
 }
 
 void TestSingleInstance::leftoverEntryWasReplaced()
@@ -119,11 +118,10 @@ void TestSingleInstance::secondStartBringsWindowToFront()
 {
     QFETCH(int, state);
     QFETCH(int, expected);
-    QTemporaryDir windowDir;   // the window writes its settings file here
-    QVERIFY(QDir::setCurrent(windowDir.path()));
-    QDir().mkpath(QStringLiteral("translations"));
+    TemporaryWorkDir windowDir;   // the window writes its settings file here
+    QVERIFY(windowDir.isValid());
     MainWindow window;
-    QVERIFY(QDir::setCurrent(workDir.path()));
+    QVERIFY(workDir.enter());
     connect(app, SIGNAL(activateWindow()), &window, SLOT(activateWindow()));
     window.show();
     window.setWindowState(Qt::WindowStates(state));

@@ -63,7 +63,7 @@ private:
     int syncCount() const { return mixer->frames().count(syncDone()); }
 
     FakeMixer *mixer = nullptr;
-    LoopbackWorkDir *workDir = nullptr;
+    TemporaryWorkDir *workDir = nullptr;
     MainWindow *window = nullptr;
     WindowParts *parts = nullptr;
     ModalAnswerer *boxes = nullptr;
@@ -75,7 +75,9 @@ void TestRepliesEndToEnd::init()
     QVERIFY(mixer->listen());
     mixer->setDump(testDump(200));
     mixer->setDumpSplit(3, 300);   // three reads
-    workDir = new LoopbackWorkDir(mixer->port());
+    workDir = new TemporaryWorkDir;
+    QVERIFY(workDir->isValid());
+    QVERIFY(workDir->pointLinkAt(mixer->port()));
     window = new MainWindow;
     parts = new WindowParts(*window);
     QVERIFY(parts->complete());
@@ -179,7 +181,7 @@ void TestRepliesEndToEnd::presetUploadIsAccepted()
     QCOMPARE(file.write(image), qint64(image.size()));
     file.close();
 
-    boxes->fileToOpen = file.fileName();
+    boxes->filePaths << file.fileName();
     trigger("action_LPC");
     QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"数据更新完成!"}, LinkTimeoutMs);
     QCOMPARE(inputChannels[0][InputChannelData::fader], 123);

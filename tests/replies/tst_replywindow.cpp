@@ -97,7 +97,7 @@ private:
     QList<QByteArray> sentFrames() const;
     void connectDevice();
 
-    LoopbackWorkDir *workDir = nullptr;
+    TemporaryWorkDir *workDir = nullptr;
     MainWindow *window = nullptr;
     WindowParts *parts = nullptr;
     ModalAnswerer *boxes = nullptr;
@@ -106,7 +106,9 @@ private:
 
 void TestReplyWindow::init()
 {
-    workDir = new LoopbackWorkDir(9);   // nothing listens; no test here connects
+    workDir = new TemporaryWorkDir;
+    QVERIFY(workDir->isValid());
+    QVERIFY(workDir->pointLinkAt(9));   // nothing listens; no test here connects
     window = new MainWindow;
     parts = new WindowParts(*window);
     QVERIFY(parts->complete());
@@ -451,7 +453,7 @@ void TestReplyWindow::linkEndDropsCollectedDump()
 void TestReplyWindow::repliesReadBeforeAByeAreDropped()
 {
     window->CommunicationData(Hello);
-    boxes->beforeClosing = [this](QMessageBox *) { window->CommunicationData(Bye); };
+    boxes->boxHandler = [this](QMessageBox *) { window->CommunicationData(Bye); };
     window->CommunicationData(DumpHeader + testDump() + hex("39b54050"));
     QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
     QCOMPARE(WindowParts::meters(parts->selectView), qMakePair(0, 0));

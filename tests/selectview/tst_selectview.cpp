@@ -5,10 +5,10 @@
 
 #include "commandframe.h"
 #include "mixermodel.h"
+#include "modalanswerer.h"
+#include "translation.h"
 #include "valuetext.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -17,11 +17,11 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTranslator>
 #include <QtTest>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -130,30 +130,22 @@ private:
         QCOMPARE(writes->at(0).at(1).toByteArray(), frame);
     }
 
-    // Answers the next modal box with `button`, after running `whileOpen`.
+    // Answers the modal boxes from here on with `button`, after running
+    // `whileOpen`; their titles and texts are recorded in `boxes`.
     void answerNextBox(QMessageBox::StandardButton button, std::function<void()> whileOpen = {})
     {
-        boxTimer = new QTimer(this);
-        boxTimer->setInterval(10);
-        connect(boxTimer, &QTimer::timeout, this, [=] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            boxTimer->stop();
-            boxTitle = box->windowTitle();
-            boxText = box->text();
+        boxes.reset(new ModalAnswerer);
+        boxes->questionAnswer = button;
+        boxes->boxHandler = [=](QMessageBox *box) {
             boxButtons = box->standardButtons();
             if (whileOpen)
                 whileOpen();
-            box->button(button)->click();
-        });
-        boxTimer->start();
+        };
     }
 
     SelectView *page = nullptr;
     QSignalSpy *writes = nullptr;
-    QTimer *boxTimer = nullptr;
-    QString boxTitle, boxText;
+    std::unique_ptr<ModalAnswerer> boxes;
     QMessageBox::StandardButtons boxButtons;
 
 private slots:
@@ -168,15 +160,12 @@ private slots:
         page = new SelectView;
         page->refreshAll();
         writes = new QSignalSpy(page, &SelectView::CommunicationWrite);
-        boxText.clear();
-        boxTitle = QStringLiteral("unset");
         boxButtons = QMessageBox::NoButton;
     }
 
     void cleanup()
     {
-        delete boxTimer;
-        boxTimer = nullptr;
+        boxes.reset();
         delete writes;
         delete page;
     }
@@ -337,8 +326,8 @@ private slots:
         });
         button->click();
 
-        QCOMPARE(boxTitle, QString());
-        QCOMPARE(boxText, QString::fromUtf8("正在操作48V？"));
+        QCOMPARE(boxes->titles, QStringList{QString()});
+        QCOMPARE(boxes->texts, QStringList{QString::fromUtf8("正在操作48V？")});
         QCOMPARE(boxButtons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(value, expected);
         if (!yes) {
@@ -640,11 +629,9 @@ private slots:
 
     void englishTexts()
     {
-        QTranslator english;
-        QVERIFY(english.load(":/translations/translations/en.qm"));
-        QCoreApplication::installTranslator(&english);
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(page, &change);
+        InstalledTranslation english(EnglishQm);
+        QVERIFY(english.isInstalled());
+        sendLanguageChange(page);
 
         const char *const titles[][2] = {
             {"label_T_CH1", "CH1"}, {"label_T_CH6", "CH6"}, {"label_T_ST1", "ST1"},
@@ -668,11 +655,11 @@ private slots:
 
         answerNextBox(QMessageBox::No);
         phantomButton(0)->click();
-        QCOMPARE(boxText, QString("You are operating 48V!"));
+        QCOMPARE(boxes->texts, QStringList{"You are operating 48V!"});
 
         // Back to Chinese: the run-time texts are the source texts again.
-        QCoreApplication::removeTranslator(&english);
-        QCoreApplication::sendEvent(page, &change);
+        english.remove();
+        sendLanguageChange(page);
         QCOMPARE(w<QLabel>("label_T_AUX3")->text(), QString::fromUtf8("辅助3/4"));
         QCOMPARE(w<QToolButton>("toolButton_AUX3_S")->text(), QString::fromUtf8("辅3/4"));
         QCOMPARE(w<QToolButton>("toolButton_MAIN_S")->text(), QString::fromUtf8("主"));
@@ -680,13 +667,12 @@ private slots:
 
     void chineseQuestionText()
     {
-        QTranslator chinese;
-        QVERIFY(chinese.load(":/translations/translations/ch.qm"));
-        QCoreApplication::installTranslator(&chinese);
+        InstalledTranslation chinese(ChineseQm);
+        QVERIFY(chinese.isInstalled());
         answerNextBox(QMessageBox::No);
         phantomButton(1)->click();
-        QCoreApplication::removeTranslator(&chinese);
-        QCOMPARE(boxText, QString::fromUtf8("正在操作48V!"));
+        chinese.remove();
+        QCOMPARE(boxes->texts, QStringList{QString::fromUtf8("正在操作48V!")});
     }
 
 private:

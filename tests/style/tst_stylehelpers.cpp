@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
-#include <QTranslator>
 #include <QtTest>
+
+#include "translation.h"
 
 namespace {
 
@@ -116,10 +117,9 @@ void TestStyleHelpers::faderLabel()
 
 void TestStyleHelpers::captionsFollowTranslator()
 {
-    QTranslator english;
-    QVERIFY(english.load(":/translations/translations/en.qm"));
     QToolButton onOff, bypass, prePost;
-    QVERIFY(QCoreApplication::installTranslator(&english));
+    InstalledTranslation english(EnglishQm);
+    QVERIFY(english.isInstalled());
     setOnOffButton(1, &onOff);
     setBypassButton(1, &bypass);
     setPrePostButton(0, &prePost);
@@ -129,7 +129,7 @@ void TestStyleHelpers::captionsFollowTranslator()
     setPrePostButton(127, &prePost);
     QCOMPARE(prePost.text(), QString("Post"));
 
-    QCoreApplication::removeTranslator(&english);
+    english.remove();
     setOnOffButton(1, &onOff);
     setPrePostButton(127, &prePost);
     QCOMPARE(onOff.text(), QString("开"));

@@ -1,10 +1,8 @@
 #include "fakemixer.h"
 
 #include <QAbstractSocket>
-#include <QDir>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -60,17 +58,6 @@ bool FakeMixer::listen(quint16 port)
 quint16 FakeMixer::port() const
 {
     return server->serverPort();
-}
-
-bool FakeMixer::writeDeviceSettings(const QString &dir) const
-{
-    if (!QDir(dir).mkpath(QStringLiteral("translations")))
-        return false;
-    QSettings settings(dir + QStringLiteral("/translations/user.ini"), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("config/IP"), QStringLiteral("127.0.0.1"));
-    settings.setValue(QStringLiteral("config/PORT"), QString::number(port()));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
 }
 
 void FakeMixer::acceptConnection()

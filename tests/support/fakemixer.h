@@ -41,9 +41,6 @@ public:
     bool isConnected() const;
     int connectionCount() const;          // TCP connections accepted so far
     void disconnectPeer();
-    // Writes IP=127.0.0.1 and PORT=port() into <dir>/translations/user.ini,
-    // the settings file a program started in <dir> connects with.
-    bool writeDeviceSettings(const QString &dir) const;
 
     // Behaviour.
     void setLinkCheckAnswer(const QByteArray &answer);   // default A5 5A; empty: no answer

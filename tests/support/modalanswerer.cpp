@@ -1,17 +1,17 @@
-#include "boxwatcher.h"
+#include "modalanswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 
-BoxWatcher::BoxWatcher(QObject *parent)
+ModalAnswerer::ModalAnswerer(QObject *parent)
     : QObject(parent)
 {
-    connect(&timer, &QTimer::timeout, this, &BoxWatcher::poll);
+    connect(&timer, &QTimer::timeout, this, &ModalAnswerer::poll);
     timer.start(20);
 }
 
-void BoxWatcher::clear()
+void ModalAnswerer::clear()
 {
     texts.clear();
     titles.clear();
@@ -19,18 +19,13 @@ void BoxWatcher::clear()
     filePaths.clear();
 }
 
-void BoxWatcher::poll()
+void ModalAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal)
         return;
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        texts << box->text();
-        titles << box->windowTitle();
-        QAbstractButton *button = box->button(QMessageBox::Yes)
-                ? box->button(questionAnswer) : box->buttons().value(0);
-        if (button)
-            button->click();
+        answerBox(box);
         return;
     }
     if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
@@ -53,4 +48,20 @@ void BoxWatcher::poll()
         if (dialog->isVisible())
             dialog->reject();
     }
+}
+
+void ModalAnswerer::answerBox(QMessageBox *box)
+{
+    // A handler may run events while the box is open: answer it only once.
+    if (box->property("answered").toBool())
+        return;
+    box->setProperty("answered", true);
+    texts << box->text();
+    titles << box->windowTitle();
+    if (boxHandler)
+        boxHandler(box);
+    QAbstractButton *button = box->button(QMessageBox::Yes)
+            ? box->button(questionAnswer) : box->buttons().value(0);
+    if (button)
+        button->click();
 }
