@@ -24,18 +24,6 @@
 
 namespace {
 
-const char *const MuteOnStyle =
-    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(255,255,255);"
-    "    background-color: rgb(160, 51, 51);}QToolButton:hover{    background-color: rgb(180, 58, 58);}"
-    "QToolButton:pressed{    background-color: rgb(180, 58, 58);}";
-const char *const PflOnStyle =
-    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(255,255,255);"
-    "    background-color: rgb(160,160,50);}QToolButton:hover{    background-color: rgb(180, 180, 56);}"
-    "QToolButton:pressed{    background-color: rgb(180, 180, 56);}";
-const char *const SwitchOffStyle =
-    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(150,150,150);"
-    "    background-color: rgb(83, 26, 26,0);}QToolButton:hover{    border: 1px solid rgb(150,150,150);}"
-    "QToolButton:pressed{    border: 1px solid rgb(150,150,150);}";
 const char *const PopupListStyle =
     "QListView{border:1px solid rgb(0, 160, 230); background-color: rgba(0, 160, 230,230);"
     "color:rgb(255,255,255)}";
@@ -383,12 +371,12 @@ void MainView::EQ_ViewSizeChange()
 
 void MainView::setMuteStyle(QWidget *button, int value)
 {
-    button->setStyleSheet(value != 0 ? MuteOnStyle : SwitchOffStyle);
+    button->setStyleSheet(value != 0 ? muteOnSheet : switchOffSheet);
 }
 
 void MainView::setPflStyle(QWidget *button, int value)
 {
-    button->setStyleSheet(value != 0 ? PflOnStyle : SwitchOffStyle);
+    button->setStyleSheet(value != 0 ? pflOnSheet : switchOffSheet);
 }
 
 void MainView::fillInputSelector()

@@ -17,26 +17,6 @@
 namespace {
 
 // Looks of the switch buttons, set whole over the form's sheets.
-const char *const muteOnStyle =
-    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(255,255,255);    background-color: rgb(160, 51, 51);}"
-    "QToolButton:hover{    background-color: rgb(180, 58, 58);}"
-    "QToolButton:pressed{    background-color: rgb(180, 58, 58);}";
-
-const char *const pflOnStyle =
-    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(255,255,255);    background-color: rgb(160,160,50);}"
-    "QToolButton:hover{    background-color: rgb(180, 180, 56);}"
-    "QToolButton:pressed{    background-color: rgb(180, 180, 56);}";
-
-const char *const phantomOnStyle =
-    "QToolButton{    border-radius: 3px;    color:rgb(150,150,150);    border: 1px solid rgb(50,50,50);    background-color: rgb(41, 83, 41);}"
-    "QToolButton:hover{    background-color: rgb(49, 100, 49);}"
-    "QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
-
-const char *const switchOffStyle =
-    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(150,150,150);    background-color: rgb(83, 26, 26,0);}"
-    "QToolButton:hover{    border: 1px solid rgb(150,150,150);}"
-    "QToolButton:pressed{    border: 1px solid rgb(150,150,150);}";
-
 const char *const leftOnStyle =
     "QToolButton{    border-radius: 3px;    border: 1px solid rgb(50,50,50);    color:rgb(150,150,150);    border-right:0px;    background-color: rgb(41, 83, 41);}"
     "QToolButton:hover{    background-color: rgb(49, 100, 49);}"
@@ -502,17 +482,17 @@ void SelectView::refreshAll()
 
 void SelectView::setMuteStyle(QToolButton *button, int value)
 {
-    button->setStyleSheet(QString::fromLatin1(value ? muteOnStyle : switchOffStyle));
+    button->setStyleSheet(QString::fromLatin1(value ? muteOnSheet : switchOffSheet));
 }
 
 void SelectView::setPflStyle(QToolButton *button, int value)
 {
-    button->setStyleSheet(QString::fromLatin1(value ? pflOnStyle : switchOffStyle));
+    button->setStyleSheet(QString::fromLatin1(value ? pflOnSheet : switchOffSheet));
 }
 
 void SelectView::setPhantomStyle(QToolButton *button, int value)
 {
-    button->setStyleSheet(QString::fromLatin1(value ? phantomOnStyle : switchOffStyle));
+    button->setStyleSheet(QString::fromLatin1(value ? switchOnSheet : switchOffSheet));
 }
 
 void SelectView::setInputAssignStyle(int side, int channel)

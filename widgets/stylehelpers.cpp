@@ -8,18 +8,27 @@
 #include <QFont>
 #include <QLabel>
 
-namespace {
-
-const char OffSheet[] =
+const char switchOffSheet[] =
     "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    "
     "color: rgb(150,150,150);    background-color: rgb(83, 26, 26,0);}"
     "QToolButton:hover{    border: 1px solid rgb(150,150,150);}"
     "QToolButton:pressed{    border: 1px solid rgb(150,150,150);}";
-const char OnSheet[] =
+const char switchOnSheet[] =
     "QToolButton{    border-radius: 3px;    color:rgb(150,150,150);    "
     "border: 1px solid rgb(50,50,50);    background-color: rgb(41, 83, 41);}"
     "QToolButton:hover{    background-color: rgb(49, 100, 49);}"
     "QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
+const char muteOnSheet[] =
+    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(255,255,255);"
+    "    background-color: rgb(160, 51, 51);}QToolButton:hover{    background-color: rgb(180, 58, 58);}"
+    "QToolButton:pressed{    background-color: rgb(180, 58, 58);}";
+const char pflOnSheet[] =
+    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(255,255,255);"
+    "    background-color: rgb(160,160,50);}QToolButton:hover{    background-color: rgb(180, 180, 56);}"
+    "QToolButton:pressed{    background-color: rgb(180, 180, 56);}";
+
+namespace {
+
 const char PreSheet[] =
     "QToolButton{    border-radius: 2px;    border: 1px solid rgb(50,50,50);    "
     "color:rgb(150,150,150);    background-color: rgb(222, 222, 222,0);}"
@@ -62,19 +71,19 @@ void setFaderLabel(QLabel *label, int value)
 bool setBypassButton(int flag, QAbstractButton *button)
 {
     if (flag != 0) {
-        setLook(button, OffSheet, QT_TRANSLATE_NOOP("QLabel", "关"));
+        setLook(button, switchOffSheet, QT_TRANSLATE_NOOP("QLabel", "关"));
         return true;
     }
-    setLook(button, OnSheet, QT_TRANSLATE_NOOP("QLabel", "开"));
+    setLook(button, switchOnSheet, QT_TRANSLATE_NOOP("QLabel", "开"));
     return false;
 }
 
 void setOnOffButton(int flag, QAbstractButton *button)
 {
     if (flag != 0)
-        setLook(button, OnSheet, QT_TRANSLATE_NOOP("QLabel", "开"));
+        setLook(button, switchOnSheet, QT_TRANSLATE_NOOP("QLabel", "开"));
     else
-        setLook(button, OffSheet, QT_TRANSLATE_NOOP("QLabel", "关"));
+        setLook(button, switchOffSheet, QT_TRANSLATE_NOOP("QLabel", "关"));
 }
 
 void setPrePostButton(int flag, QAbstractButton *button)

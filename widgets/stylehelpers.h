@@ -4,6 +4,12 @@
 // Look and caption of the channel pages' switch buttons, effect sliders and
 // fader labels, set from a model value. Captions are translated at every call.
 
+// The switch looks the pages share, set whole over the forms' sheets.
+extern const char switchOffSheet[];   // transparent, grey text
+extern const char switchOnSheet[];    // green
+extern const char muteOnSheet[];      // red
+extern const char pflOnSheet[];       // yellow
+
 class QAbstractButton;
 class QAbstractSlider;
 class QLabel;
