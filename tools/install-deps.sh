@@ -10,7 +10,7 @@ packages=(
     python3 socat
 )
 if [ "${1:-}" = "--test" ]; then
-    packages+=(clang libclang-rt-14-dev xauth xvfb)
+    packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()
