@@ -245,21 +245,11 @@ void MainWindow::applyCopy()
 
 void MainWindow::resetEq(int channel)
 {
-    if (channel < FirstEffectChannel) {
-        InputChannelData &r = inputChannels[channel];
-        geqDefaults(&r[InputChannelData::eqGain0], &r[InputChannelData::eqFreq0],
-                    &r[InputChannelData::eqQ0], InputChannelData::BandCount);
-    } else if (channel < FirstOutputChannel) {
-        EffectChannelData &r = effectChannels[channel - FirstEffectChannel];
-        geqDefaults(&r[EffectChannelData::eqGain0], &r[EffectChannelData::eqFreq0],
-                    &r[EffectChannelData::eqQ0], EffectChannelData::BandCount);
-    } else if (channel < ChannelCount) {
-        OutputChannelData &r = outputChannels[channel - FirstOutputChannel];
-        geqDefaults(&r[OutputChannelData::eqGain0], &r[OutputChannelData::eqFreq0],
-                    &r[OutputChannelData::eqQ0], OutputChannelData::BandCount);
-    } else {
+    if (channel < 0 || channel >= ChannelCount)
         return;
-    }
+    qint32 *r = channelRecord(channel);
+    const EqBandFields f = eqBandFields(channel);
+    geqDefaults(r + f.gain0, r + f.freq0, r + f.q0, f.bandCount);
     mainView->refreshChannelPage(channel);
 }
 

@@ -109,16 +109,6 @@ const Row *findRow(int type, int channel, int sub)
     return nullptr;
 }
 
-// Field f of the record of a channel 0-15.
-qint32 recordField(int channel, int f)
-{
-    if (channel < FirstEffectChannel)
-        return inputChannels[channel][f];
-    if (channel < FirstOutputChannel)
-        return effectChannels[channel - FirstEffectChannel][f];
-    return outputChannels[channel - FirstOutputChannel][f];
-}
-
 bool isEffectChannel(int channel)
 {
     return channel == FirstEffectChannel || channel == FirstEffectChannel + 1;
@@ -208,19 +198,19 @@ Param resolveParam(int type, int channel, int sub)
     if (!row)
         return {};
     const int offset = row->sub == SubRule::Offset ? sub : 0;
-    const int f = row->field + offset;
+    const qint32 *field = channelRecord(channel) + row->field + offset;
     Param p{row->code + offset, channel, QByteArray()};
     switch (row->width) {
     case Width::Byte:
-        p.value.append(char(recordField(channel, f) & 0xFF));
+        p.value.append(char(field[0] & 0xFF));
         break;
     case Width::Be16:
-        p.value.append(char((recordField(channel, f) >> 8) & 0xFF));
-        p.value.append(char(recordField(channel, f) & 0xFF));
+        p.value.append(char((field[0] >> 8) & 0xFF));
+        p.value.append(char(field[0] & 0xFF));
         break;
     case Width::Block:
         for (int i = 0; i < 4; ++i)
-            p.value.append(char(recordField(channel, f + i) & 0xFF));
+            p.value.append(char(field[i] & 0xFF));
         break;
     }
     return p;
@@ -238,17 +228,10 @@ QByteArray makeEqBandFrame(int channel, int band)
 {
     if (band < 0 || band >= sentBands(channel))
         return QByteArray();
-    int q, gain, freq;
-    if (channel < FirstEffectChannel) {
-        q = IN::eqQ0; gain = IN::eqGain0; freq = IN::eqFreq0;
-    } else if (channel < FirstOutputChannel) {
-        q = FX::eqQ0; gain = FX::eqGain0; freq = FX::eqFreq0;
-    } else {
-        q = OUT::eqQ0; gain = OUT::eqGain0; freq = OUT::eqFreq0;
-    }
-    return makeEqFrame(channel, band, quint8(recordField(channel, q + band)),
-                       quint8(recordField(channel, gain + band)),
-                       quint16(recordField(channel, freq + band)));
+    const qint32 *r = channelRecord(channel);
+    const EqBandFields f = eqBandFields(channel);
+    return makeEqFrame(channel, band, quint8(r[f.q0 + band]), quint8(r[f.gain0 + band]),
+                       quint16(r[f.freq0 + band]));
 }
 
 QByteArray makeCopyFrame(int target)

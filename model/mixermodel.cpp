@@ -19,6 +19,53 @@ QString deviceIp;
 QString devicePort;
 int copyTargetChannel = -1;
 
+qint32 *channelRecord(int channel)
+{
+    Q_ASSERT(channel >= 0 && channel < ChannelCount);
+    if (channel < FirstEffectChannel)
+        return inputChannels[channel].field;
+    if (channel < FirstOutputChannel)
+        return effectChannels[channel - FirstEffectChannel].field;
+    return outputChannels[channel - FirstOutputChannel].field;
+}
+
+qint32 &channelField(int channel, int inputField, int effectField, int outputField)
+{
+    const int field = channel < FirstEffectChannel ? inputField
+        : channel < FirstOutputChannel ? effectField : outputField;
+    return channelRecord(channel)[field];
+}
+
+qint32 &muteField(int channel)
+{
+    return channelField(channel, InputChannelData::mute, EffectChannelData::mute,
+                        OutputChannelData::mute);
+}
+
+qint32 &pflField(int channel)
+{
+    return channelField(channel, InputChannelData::pfl, EffectChannelData::pfl,
+                        OutputChannelData::pfl);
+}
+
+qint32 &faderField(int channel)
+{
+    return channelField(channel, InputChannelData::fader, EffectChannelData::fader,
+                        OutputChannelData::fader);
+}
+
+EqBandFields eqBandFields(int channel)
+{
+    using IN = InputChannelData;
+    using FX = EffectChannelData;
+    using OUT = OutputChannelData;
+    if (channel < FirstEffectChannel)
+        return {IN::eqGain0, IN::eqQ0, IN::eqFreq0, IN::BandCount};
+    if (channel < FirstOutputChannel)
+        return {FX::eqGain0, FX::eqQ0, FX::eqFreq0, FX::BandCount};
+    return {OUT::eqGain0, OUT::eqQ0, OUT::eqFreq0, OUT::BandCount};
+}
+
 namespace {
 
 constexpr int UsedInputBands = InputChannelData::UsedBandCount;

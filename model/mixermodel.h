@@ -167,6 +167,22 @@ extern QString deviceIp;
 extern QString devicePort;
 extern int copyTargetChannel;        // target record index of a pending copy, -1 none
 
+// Record lookup by channel number 0-15 (callers pass only these): the fields of
+// inputChannels[ch], effectChannels[ch - 9] or outputChannels[ch - 11].
+qint32 *channelRecord(int channel);
+// A control that sits at a different field index in each kind of record.
+qint32 &channelField(int channel, int inputField, int effectField, int outputField);
+// Mute, PFL and fader, which every channel has.
+qint32 &muteField(int channel);
+qint32 &pflField(int channel);
+qint32 &faderField(int channel);
+// Where a channel's record keeps its EQ bands; bandCount is the record's (5 or 15).
+struct EqBandFields { int gain0, q0, freq0, bandCount; };
+EqBandFields eqBandFields(int channel);
+
+// A switch field turned over: 0 becomes on (127), anything else off (0).
+inline qint32 toggledSwitch(qint32 value) { return value == 0 ? SwitchOn : 0; }
+
 // Writes the version and date texts and the start values of every record
 // (mute and PFL on, filters open, EQ bands at their start positions, shelves
 // on, pans centred). Fields without a start value and the effect parameter

@@ -71,11 +71,7 @@ ChannelPage::ChannelPage(Chartview *chart, int firstChannel, int lastChannel,
 qint32 *ChannelPage::record() const
 {
     Q_ASSERT(hasChannel());
-    if (channel < FirstEffectChannel)
-        return inputChannels[channel].field;
-    if (channel < FirstOutputChannel)
-        return effectChannels[channel - FirstEffectChannel].field;
-    return outputChannels[channel - FirstOutputChannel].field;
+    return channelRecord(channel);
 }
 
 void ChannelPage::send(int paramType, int sub)

@@ -30,26 +30,6 @@ const char *const PopupListStyle =
 
 constexpr int OutputSelectorItems = 5;   // main, AUX1, AUX2, AUX3/4, AUX5/6
 
-// Mute, PFL and fader of a side's channel, by record kind.
-enum class SideField { Mute, Pfl, Fader };
-
-qint32 &sideField(int ch, SideField f)
-{
-    if (ch < FirstEffectChannel) {
-        static const int fields[] = {InputChannelData::mute, InputChannelData::pfl,
-                                     InputChannelData::fader};
-        return inputChannels[ch][fields[int(f)]];
-    }
-    if (ch < FirstOutputChannel) {
-        static const int fields[] = {EffectChannelData::mute, EffectChannelData::pfl,
-                                     EffectChannelData::fader};
-        return effectChannels[ch - FirstEffectChannel][fields[int(f)]];
-    }
-    static const int fields[] = {OutputChannelData::mute, OutputChannelData::pfl,
-                                 OutputChannelData::fader};
-    return outputChannels[ch - FirstOutputChannel][fields[int(f)]];
-}
-
 // The output selector lists the main output first, then AUX1 to AUX5/6.
 int outputChannelOfItem(int item) { return item == 0 ? MainOutputChannel : FirstOutputChannel - 1 + item; }
 int outputItemOfChannel(int ch) { return ch == MainOutputChannel ? 0 : ch - (FirstOutputChannel - 1); }
@@ -207,9 +187,9 @@ void MainView::setMeter(int level, QProgressBar *segment1, QProgressBar *segment
 
 void MainView::refreshSide(int ch, QWidget *pfl, QWidget *mute, QSlider *fader, QLabel *label)
 {
-    setPflStyle(pfl, sideField(ch, SideField::Pfl));
-    setMuteStyle(mute, sideField(ch, SideField::Mute));
-    const int value = sideField(ch, SideField::Fader);
+    setPflButton(pflField(ch), pfl);
+    setMuteButton(muteField(ch), mute);
+    const int value = faderField(ch);
     fader->setValue(value);
     setFaderLabel(label, value);
 }
@@ -316,12 +296,12 @@ void MainView::toggleSwitch(int ch, int paramType, QWidget *button)
     if (ch < 0)
         return;
     const bool mute = paramType == ParamType::Mute;
-    qint32 &value = sideField(ch, mute ? SideField::Mute : SideField::Pfl);
-    value = value == 0 ? SwitchOn : 0;
+    qint32 &value = mute ? muteField(ch) : pflField(ch);
+    value = toggledSwitch(value);
     if (mute)
-        setMuteStyle(button, value);
+        setMuteButton(value, button);
     else
-        setPflStyle(button, value);
+        setPflButton(value, button);
     send(paramType, ch);
 }
 
@@ -341,7 +321,7 @@ void MainView::moveFader(int ch, int value, QLabel *label)
 {
     if (ch < 0)
         return;
-    sideField(ch, SideField::Fader) = value;
+    faderField(ch) = value;
     setFaderLabel(label, value);
     send(ParamType::Fader, ch);
 }
@@ -367,16 +347,6 @@ void MainView::EQ_ViewSizeChange()
 {
     if (ChannelPage *page = activePage())
         page->updateCutSliders();
-}
-
-void MainView::setMuteStyle(QWidget *button, int value)
-{
-    button->setStyleSheet(value != 0 ? muteOnSheet : switchOffSheet);
-}
-
-void MainView::setPflStyle(QWidget *button, int value)
-{
-    button->setStyleSheet(value != 0 ? pflOnSheet : switchOffSheet);
 }
 
 void MainView::fillInputSelector()

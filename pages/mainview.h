@@ -87,8 +87,6 @@ private:
     void retranslateDynamic();
     static void setMeter(int level, QProgressBar *segment1, QProgressBar *segment2,
                          QProgressBar *segment3);
-    static void setMuteStyle(QWidget *button, int value);
-    static void setPflStyle(QWidget *button, int value);
     static void dressSelector(DComboBox *selector);
 
     Ui::MainView *ui;

@@ -91,37 +91,20 @@ bool isChannel(int num)
     return num >= 0 && num < ChannelCount;
 }
 
-qint32 toggled(qint32 value)
+// Pan of an input (0-8) or the main output's balance (15).
+qint32 &panField(int channel)
 {
-    return value == 0 ? SwitchOn : 0;
+    return channel == MainOutputChannel
+        ? outputChannels[channel - FirstOutputChannel][OutputChannelData::pan]
+        : inputChannels[channel][InputChannelData::pan];
 }
 
-// The model field of a strip control, by the channel's record kind.
-qint32 &channelField(int channel, int inputField, int effectField, int outputField)
+// L/R assignment of an input (0-8) or an AUX bus (11-14); side 0 left, 1 right.
+qint32 &assignField(int channel, int side)
 {
-    if (channel < FirstEffectChannel)
-        return inputChannels[channel][inputField];
-    if (channel < FirstOutputChannel)
-        return effectChannels[channel - FirstEffectChannel][effectField];
-    return outputChannels[channel - FirstOutputChannel][outputField];
-}
-
-qint32 &muteField(int channel)
-{
-    return channelField(channel, InputChannelData::mute, EffectChannelData::mute,
-                        OutputChannelData::mute);
-}
-
-qint32 &pflField(int channel)
-{
-    return channelField(channel, InputChannelData::pfl, EffectChannelData::pfl,
-                        OutputChannelData::pfl);
-}
-
-qint32 &faderField(int channel)
-{
-    return channelField(channel, InputChannelData::fader, EffectChannelData::fader,
-                        OutputChannelData::fader);
+    return channel < FirstEffectChannel
+        ? inputChannels[channel][InputChannelData::assignL + side]
+        : outputChannels[channel - FirstOutputChannel][OutputChannelData::assignL + side];
 }
 
 // Assignment button ids: mono CHn 10(n-1), ST1 120, ST2 130, digital 150,
@@ -178,8 +161,9 @@ SelectView::SelectView(QWidget *parent)
       updating(false)
 {
     ui->setupUi(this);
+    strips = buildStrips();
 
-    const auto all = strips();
+    const auto &all = strips;
     // Enter, mute and PFL in the order CH1-CH6, ST1, ST2, digital, Fx1, Fx2, main, AUX1-AUX4.
     const int order[ChannelCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 11, 12, 13, 14};
     for (int ch : order) {
@@ -239,7 +223,7 @@ SelectView::~SelectView()
     delete ui;
 }
 
-std::array<SelectView::Strip, 16> SelectView::strips() const
+std::array<SelectView::Strip, 16> SelectView::buildStrips() const
 {
     const Ui_SelectView &u = *ui;
     return {{
@@ -317,8 +301,8 @@ void SelectView::all_Button_mute_slot(int num)
     if (!updating || !isChannel(num))
         return;
     qint32 &mute = muteField(num);
-    mute = toggled(mute);
-    setMuteStyle(strips()[num].mute, mute);
+    mute = toggledSwitch(mute);
+    setMuteButton(mute, strips[num].mute);
     sendParam(ParamType::Mute, num);
 }
 
@@ -327,8 +311,8 @@ void SelectView::all_Button_PFL_slot(int num)
     if (!updating || !isChannel(num))
         return;
     qint32 &pfl = pflField(num);
-    pfl = toggled(pfl);
-    setPflStyle(strips()[num].pfl, pfl);
+    pfl = toggledSwitch(pfl);
+    setPflButton(pfl, strips[num].pfl);
     sendParam(ParamType::Pfl, num);
 }
 
@@ -343,8 +327,8 @@ void SelectView::all_Button_48V_slot(int num)
         return;
     // Read after the box has closed: a refresh may have run meanwhile.
     qint32 &phantom = inputChannels[num][InputChannelData::phantom48V];
-    phantom = toggled(phantom);
-    setPhantomStyle(strips()[num].phantom, phantom);
+    phantom = toggledSwitch(phantom);
+    setPhantomStyle(strips[num].phantom, phantom);
     sendParam(ParamType::Phantom48V, num);
 }
 
@@ -358,7 +342,7 @@ void SelectView::all_Slider_Fader_slot(int num)
 
 void SelectView::applyFader(int channel)
 {
-    const Strip strip = strips()[channel];
+    const Strip &strip = strips[channel];
     const int value = strip.fader->value();
     faderField(channel) = value;
     setFaderLabel(strip.faderLabel, value);
@@ -368,14 +352,11 @@ void SelectView::all_Slider_PAN_slot(int num)
 {
     if (!updating || !isChannel(num))
         return;
-    const Strip strip = strips()[num];
+    const Strip &strip = strips[num];
     if (!strip.pan)
         return;
     const int value = strip.pan->value();
-    if (num == MainOutputChannel)
-        outputChannels[num - FirstOutputChannel][OutputChannelData::pan] = value;
-    else
-        inputChannels[num][InputChannelData::pan] = value;
+    panField(num) = value;
     strip.panLabel->setText(panToText(value));
     sendParam(ParamType::Pan, num);
 }
@@ -387,28 +368,12 @@ void SelectView::all_Button_send_slot(int num)
     int channel, side;
     if (!decodeAssignId(num, &channel, &side))
         return;
-    if (channel < FirstEffectChannel) {
-        toggleInputAssign(side, channel);
-        setInputAssignStyle(side, channel);
-    } else {
-        toggleAuxAssign(side, channel);
-        setAuxAssignStyle(side, channel);
-    }
-}
-
-void SelectView::toggleInputAssign(int side, int channel)
-{
-    qint32 &assign = inputChannels[channel][InputChannelData::assignL + side];
-    assign = toggled(assign);
-    qDebug() << "左右按钮数据改变：" << channel << side << assign;
+    qint32 &assign = assignField(channel, side);
+    assign = toggledSwitch(assign);
+    if (channel < FirstEffectChannel)
+        qDebug() << "左右按钮数据改变：" << channel << side << assign;
     sendParam(side == 0 ? ParamType::AssignL : ParamType::AssignR, channel);
-}
-
-void SelectView::toggleAuxAssign(int side, int channel)
-{
-    qint32 &assign = outputChannels[channel - FirstOutputChannel][OutputChannelData::assignL + side];
-    assign = toggled(assign);
-    sendParam(side == 0 ? ParamType::AssignL : ParamType::AssignR, channel);
+    setAssignStyle(side, channel);
 }
 
 void SelectView::all_Button_allOut_slot(int num)
@@ -422,7 +387,7 @@ void SelectView::all_Button_allOut_slot(int num)
 
     QWidget *const pages[OutputRecordCount] = {ui->page_AUX1, ui->page_AUX2, ui->page_AUX3,
                                                ui->page_AUX4, ui->page_MAIN};
-    const Strip strip = strips()[FirstOutputChannel + record];
+    const Strip &strip = strips[FirstOutputChannel + record];
     const int value = outputChannels[record][OutputChannelData::fader];
     setFaderLabel(strip.faderLabel, value);
     strip.fader->setValue(value);
@@ -437,12 +402,12 @@ void SelectView::all_Button_allOut_slot(int num)
 void SelectView::refreshAll()
 {
     updating = false;
-    const auto all = strips();
+    const auto &all = strips;
 
     for (int ch = 0; ch < ChannelCount; ++ch)
-        setPflStyle(all[ch].pfl, pflField(ch));
+        setPflButton(pflField(ch), all[ch].pfl);
     for (int ch = 0; ch < ChannelCount; ++ch)
-        setMuteStyle(all[ch].mute, muteField(ch));
+        setMuteButton(muteField(ch), all[ch].mute);
 
     for (int ch = 0; ch < FirstOutputChannel; ++ch) {
         const int value = faderField(ch);
@@ -453,9 +418,7 @@ void SelectView::refreshAll()
     for (int ch = 0; ch < ChannelCount; ++ch) {
         if (!all[ch].pan)
             continue;
-        const int value = ch == MainOutputChannel
-            ? outputChannels[ch - FirstOutputChannel][OutputChannelData::pan]
-            : inputChannels[ch][InputChannelData::pan];
+        const int value = panField(ch);
         all[ch].pan->setValue(value);
         all[ch].panLabel->setText(panToText(value));
     }
@@ -463,12 +426,12 @@ void SelectView::refreshAll()
     for (int ch = 0; ch < FirstEffectChannel; ++ch) {
         if (all[ch].phantom)
             setPhantomStyle(all[ch].phantom, inputChannels[ch][InputChannelData::phantom48V]);
-        setInputAssignStyle(0, ch);
-        setInputAssignStyle(1, ch);
+        setAssignStyle(0, ch);
+        setAssignStyle(1, ch);
     }
     for (int ch = FirstOutputChannel; ch < MainOutputChannel; ++ch) {
-        setAuxAssignStyle(0, ch);
-        setAuxAssignStyle(1, ch);
+        setAssignStyle(0, ch);
+        setAssignStyle(1, ch);
     }
 
     const int bus = currentBus;
@@ -480,36 +443,15 @@ void SelectView::refreshAll()
 
 // ---------------------------------------------------------------- looks
 
-void SelectView::setMuteStyle(QToolButton *button, int value)
-{
-    button->setStyleSheet(QString::fromLatin1(value ? muteOnSheet : switchOffSheet));
-}
-
-void SelectView::setPflStyle(QToolButton *button, int value)
-{
-    button->setStyleSheet(QString::fromLatin1(value ? pflOnSheet : switchOffSheet));
-}
-
 void SelectView::setPhantomStyle(QToolButton *button, int value)
 {
     button->setStyleSheet(QString::fromLatin1(value ? switchOnSheet : switchOffSheet));
 }
 
-void SelectView::setInputAssignStyle(int side, int channel)
+void SelectView::setAssignStyle(int side, int channel)
 {
-    const Strip strip = strips()[channel];
-    const qint32 value = inputChannels[channel][InputChannelData::assignL + side];
-    if (side == 0)
-        strip.left->setStyleSheet(QString::fromLatin1(value ? leftOnStyle : leftOffStyle));
-    else
-        strip.right->setStyleSheet(QString::fromLatin1(value ? rightOnStyle : rightOffStyle));
-}
-
-void SelectView::setAuxAssignStyle(int side, int channel)
-{
-    const Strip strip = strips()[channel];
-    const qint32 value =
-        outputChannels[channel - FirstOutputChannel][OutputChannelData::assignL + side];
+    const Strip &strip = strips[channel];
+    const qint32 value = assignField(channel, side);
     if (side == 0)
         strip.left->setStyleSheet(QString::fromLatin1(value ? leftOnStyle : leftOffStyle));
     else
@@ -557,7 +499,7 @@ void SelectView::changeEvent(QEvent *event)
 
 void SelectView::retranslateDynamic()
 {
-    const auto all = strips();
+    const auto &all = strips;
     const QString mute = QCoreApplication::translate("QToolButton", "静音");
     const QString pfl = QCoreApplication::translate("QToolButton", "监听");
     const QString enter = QCoreApplication::translate("QToolButton", "进入");

@@ -61,23 +61,19 @@ private:
         DSlider *pan, *fader;
         QLabel *panLabel, *faderLabel;
     };
-    std::array<Strip, 16> strips() const;
+    std::array<Strip, 16> buildStrips() const;
 
     void mapSlider(DSlider *slider, QSignalMapper *mapper, int id);
     void applyFader(int channel);
-    void toggleInputAssign(int side, int channel);
-    void toggleAuxAssign(int side, int channel);
-    void setInputAssignStyle(int side, int channel);
-    void setAuxAssignStyle(int side, int channel);
+    void setAssignStyle(int side, int channel);
     void setBusSelectorStyle(int bus, bool on);
-    void setMuteStyle(QToolButton *button, int value);
-    void setPflStyle(QToolButton *button, int value);
     void setPhantomStyle(QToolButton *button, int value);
     void setMeter(int level, QProgressBar *low, QProgressBar *middle, QProgressBar *top);
     void sendParam(int type, int channel);
     void retranslateDynamic();
 
     Ui_SelectView *ui;
+    std::array<Strip, 16> strips;   // by ChannelNumber, filled once the form is built
     QButtonGroup *enterGroup;
     QButtonGroup *muteGroup;
     QButtonGroup *pflGroup;

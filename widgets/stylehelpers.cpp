@@ -18,17 +18,16 @@ const char switchOnSheet[] =
     "border: 1px solid rgb(50,50,50);    background-color: rgb(41, 83, 41);}"
     "QToolButton:hover{    background-color: rgb(49, 100, 49);}"
     "QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
-const char muteOnSheet[] =
+namespace {
+
+const char MuteOnSheet[] =
     "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(255,255,255);"
     "    background-color: rgb(160, 51, 51);}QToolButton:hover{    background-color: rgb(180, 58, 58);}"
     "QToolButton:pressed{    background-color: rgb(180, 58, 58);}";
-const char pflOnSheet[] =
+const char PflOnSheet[] =
     "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(255,255,255);"
     "    background-color: rgb(160,160,50);}QToolButton:hover{    background-color: rgb(180, 180, 56);}"
     "QToolButton:pressed{    background-color: rgb(180, 180, 56);}";
-
-namespace {
-
 const char PreSheet[] =
     "QToolButton{    border-radius: 2px;    border: 1px solid rgb(50,50,50);    "
     "color:rgb(150,150,150);    background-color: rgb(222, 222, 222,0);}"
@@ -99,4 +98,14 @@ void setSliderEnabled(int enabled, QAbstractSlider *slider)
     const bool on = (enabled & 0xFF) != 0;
     slider->setEnabled(on);
     slider->setStyleSheet(QString::fromLatin1(on ? EnabledSliderSheet : DisabledSliderSheet));
+}
+
+void setMuteButton(int flag, QWidget *button)
+{
+    button->setStyleSheet(QString::fromLatin1(flag ? MuteOnSheet : switchOffSheet));
+}
+
+void setPflButton(int flag, QWidget *button)
+{
+    button->setStyleSheet(QString::fromLatin1(flag ? PflOnSheet : switchOffSheet));
 }

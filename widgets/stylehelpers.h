@@ -7,12 +7,11 @@
 // The switch looks the pages share, set whole over the forms' sheets.
 extern const char switchOffSheet[];   // transparent, grey text
 extern const char switchOnSheet[];    // green
-extern const char muteOnSheet[];      // red
-extern const char pflOnSheet[];       // yellow
 
 class QAbstractButton;
 class QAbstractSlider;
 class QLabel;
+class QWidget;
 
 // Fader or send position 0..250: "- ∞" in a larger font at 0, the dB text otherwise.
 void setFaderLabel(QLabel *label, int value);
@@ -21,6 +20,10 @@ void setFaderLabel(QLabel *label, int value);
 bool setBypassButton(int flag, QAbstractButton *button);
 // On/off switch (0/1 flags and 0/127 switches alike).
 void setOnOffButton(int flag, QAbstractButton *button);
+// Mute (red when set) and PFL (yellow when set) switches of the overview pages;
+// the off look is switchOffSheet. The forms' captions stay.
+void setMuteButton(int flag, QWidget *button);
+void setPflButton(int flag, QWidget *button);
 // AUX send point: set = post-fader.
 void setPrePostButton(int flag, QAbstractButton *button);
 // Effect slider: enabled with its handle, or a grey groove only. The low byte

@@ -68,7 +68,8 @@ const StripNames strips[ChannelCount] = {
     {"toolButton_enter_Main", "toolButton_mute_Main", "toolButton_PFL_Main", "horizontalSlider_Main", "label_Main"},
 };
 
-// The model field of a strip control, by record kind.
+// The model field of a strip control, by record kind, from the field numbers
+// themselves rather than the code under test.
 qint32 &field(int channel, int input, int effect, int output)
 {
     if (channel < FirstEffectChannel)
@@ -78,9 +79,9 @@ qint32 &field(int channel, int input, int effect, int output)
     return outputChannels[channel - FirstOutputChannel][output];
 }
 
-qint32 &muteField(int ch) { return field(ch, 0, 0, 0); }
-qint32 &pflField(int ch) { return field(ch, 1, 1, 1); }
-qint32 &faderField(int ch) { return field(ch, 4, 2, 5); }
+qint32 &muteAt(int ch) { return field(ch, 0, 0, 0); }
+qint32 &pflAt(int ch) { return field(ch, 1, 1, 1); }
+qint32 &faderAt(int ch) { return field(ch, 4, 2, 5); }
 
 QByteArray modelBytes()
 {
@@ -247,7 +248,7 @@ private slots:
     {
         QFETCH(bool, pfl);
         QFETCH(int, channel);
-        qint32 &value = pfl ? pflField(channel) : muteField(channel);
+        qint32 &value = pfl ? pflAt(channel) : muteAt(channel);
         QToolButton *button = w<QToolButton>(pfl ? strips[channel].pfl : strips[channel].mute);
         const QString on = QString::fromLatin1(pfl ? pflOn : muteOn);
         const int type = pfl ? ParamType::Pfl : ParamType::Mute;
@@ -360,12 +361,12 @@ private slots:
         if (bus >= 0)
             page->all_Button_allOut_slot(bus);
         QSlider *fader = w<QSlider>(strips[channel].fader);
-        faderField(channel) = value == 0 ? 1 : 0;
+        faderAt(channel) = value == 0 ? 1 : 0;
         fader->setValue(value == 0 ? 1 : 0);
         writes->clear();
 
         fader->setValue(value);
-        QCOMPARE(faderField(channel), value);
+        QCOMPARE(faderAt(channel), value);
         QCOMPARE(w<QLabel>(strips[channel].faderLabel)->text(), faderText(value));
         expectOneFrame(ParamType::Fader, channel);
     }
