@@ -40,9 +40,6 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
-    versionText = QStringLiteral("1.6");
-    dateText = QStringLiteral("2021.06.01");
-    setIdleTitle();
     setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/image/Z31.ico")));
 
     createActionGroups();
@@ -61,7 +58,8 @@ MainWindow::MainWindow(QWidget *parent)
     connectLink();
 
     dataDir = QStringLiteral("./data");
-    setModelStartValues();
+    setModelStartValues();   // also the version and date texts
+    setIdleTitle();
     loadNetworkSettings();
 
     selectView->refreshAll();
