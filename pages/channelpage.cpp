@@ -2,70 +2,89 @@
 
 #include "chartview.h"
 #include "commandframe.h"
+#include "dslider.h"
 #include "mixermodel.h"
+#include "pagedressing.h"
+#include "stylehelpers.h"
 #include "valuetext.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSignalMapper>
+#include <QVariant>
+
+void showFader(QLabel *label, int value) { setFaderLabel(label, value); }
+void showInputGain(QLabel *label, int value) { label->setText(gainToText(value)); }
+void showPan(QLabel *label, int value) { label->setText(panToText(value)); }
+void showTenthMs(QLabel *label, int value)
+{
+    label->setText(QString::number(value / 10.0, 'f', 1) + QLatin1String("ms"));
+}
 
 namespace {
 
-// Record values can come from a device dump or a preset file unchecked: they
-// are bounded to their encodings before they reach the graph.
-constexpr int MaxFreqIndex = 2855;
-constexpr int MaxFilterType = 6;
-constexpr int MaxLevel = 240;
-constexpr int MinQ10 = 3;
-constexpr int MaxQ10 = 150;
-
-float indexToHz(qint32 index) { return float(freqIndexToHz(qBound(0, index, MaxFreqIndex))); }
-float levelDb(qint32 level) { return levelToDb(qBound(0, level, MaxLevel)); }
-float q10ToQ(qint32 q10) { return qBound(MinQ10, q10, MaxQ10) / 10.0f; }
-int filterType(qint32 type) { return qBound(0, type, MaxFilterType); }
-
-void putBand(EqCurveParams &p, int band, const qint32 *r, const EqFieldTable &f)
+void showNumber(QLabel *label, int value, const char *unit)
 {
-    p.freq[band] = indexToHz(r[f.freq0 + band]);
-    p.gain[band] = levelDb(r[f.gain0 + band]);
-    p.q[band] = q10ToQ(r[f.q0 + band]);
+    label->setText(QString::number(value) + QLatin1String(unit));
 }
 
 } // namespace
 
-const EqFieldTable inputEqFields = {
-    InputChannelData::hpfFreq, InputChannelData::lpfFreq,
-    InputChannelData::hpfType, InputChannelData::lpfType, InputChannelData::eqBypass,
-    InputChannelData::eqGain0, InputChannelData::eqQ0, InputChannelData::eqFreq0,
-    InputChannelData::BandCount, 4,
-    InputChannelData::lowShelf, InputChannelData::highShelf, 3
-};
-
-const EqFieldTable stereoEqFields = {
-    InputChannelData::hpfFreq, InputChannelData::lpfFreq,
-    InputChannelData::hpfType, InputChannelData::lpfType, InputChannelData::eqBypass,
-    InputChannelData::eqGain0, InputChannelData::eqQ0, InputChannelData::eqFreq0,
-    InputChannelData::BandCount, 4,
-    InputChannelData::lowShelf, InputChannelData::highShelf, 4
-};
-
-const EqFieldTable effectEqFields = {
-    EffectChannelData::hpfFreq, EffectChannelData::lpfFreq,
-    EffectChannelData::hpfType, EffectChannelData::lpfType, EffectChannelData::eqBypass,
-    EffectChannelData::eqGain0, EffectChannelData::eqQ0, EffectChannelData::eqFreq0,
-    EffectChannelData::BandCount, 4,
-    EffectChannelData::lowShelf, EffectChannelData::highShelf, 3
-};
-
-const EqFieldTable outputEqFields = {
-    OutputChannelData::hpfFreq, OutputChannelData::lpfFreq,
-    OutputChannelData::hpfType, OutputChannelData::lpfType, OutputChannelData::eqBypass,
-    OutputChannelData::eqGain0, OutputChannelData::eqQ0, OutputChannelData::eqFreq0,
-    OutputChannelData::BandCount, 13,
-    -1, -1, -1
-};
-
-ChannelPage::ChannelPage(Chartview *chart, int firstChannel, int lastChannel,
-                         const EqFieldTable &fields, QWidget *parent, OtherChannel onOther)
-    : QWidget(parent), chart(chart), fields(fields),
-      firstChannel(firstChannel), lastChannel(lastChannel), onOther(onOther)
+ChannelPage::ChannelPage(Chartview *chart, const PageKind &kind, QWidget *parent)
+    : QWidget(parent), chart(chart), kind(kind),
+      buttonGroup(new QButtonGroup(this)), sendMapper(new QSignalMapper(this))
 {
+}
+
+QObject *ChannelPage::bindWidget(const char *name, const QMetaObject &type) const
+{
+    QObject *widget = type.cast(findChild<QWidget *>(QLatin1String(name)));
+    if (!widget)
+        qFatal("%s: the form has no %s %s", metaObject()->className(), type.className(), name);
+    return widget;
+}
+
+void ChannelPage::completeForm()
+{
+    bindEq();
+    dressComboPopups(this);
+    bindTables();
+    dressPageScrollBar(bind<QScrollArea>("scrollArea"));
+}
+
+void ChannelPage::bindTables()
+{
+    for (const SwitchRow &row : kind.switches) {
+        auto *button = bind<QAbstractButton>(row.button);
+        buttonGroup->addButton(button, row.id);
+        switches.append({&row, button});
+    }
+    for (const SliderRow &row : kind.sliders) {
+        auto *slider = bind<QAbstractSlider>(row.slider);
+        if (row.mapperId >= 0) {
+            sendMapper->setMapping(slider, row.mapperId);
+            connect(slider, &QAbstractSlider::valueChanged,
+                    sendMapper, qOverload<>(&QSignalMapper::map));
+        }
+        sliders.append({&row, slider, bind<QLabel>(row.label)});
+    }
+    for (const CaptionRow &row : kind.captions)
+        captions.append({&row, bind<QWidget>(row.widget)});
+    if (const CompressorTable *c = kind.compressor) {
+        const char *const sliderNames[] = {"horizontalSlider_Limiter", "horizontalSlider_ratio",
+                                           "horizontalSlider_Start_time", "horizontalSlider_release"};
+        const char *const labelNames[] = {c->thresholdLabel, c->ratioLabel, c->attackLabel,
+                                          c->releaseLabel};
+        for (int i = 0; i < 4; ++i) {
+            compressorSliders[i] = bind<QAbstractSlider>(sliderNames[i]);
+            compressorLabels[i] = bind<QLabel>(labelNames[i]);
+        }
+    }
 }
 
 qint32 *ChannelPage::record() const
@@ -80,105 +99,271 @@ void ChannelPage::send(int paramType, int sub)
                             makeFrame(paramType, channel, sub));
 }
 
+bool ChannelPage::passes(Gate gate, const QWidget *control) const
+{
+    if (!hasChannel())
+        return false;
+    switch (gate) {
+    case Gate::Updating:
+        return updating;
+    case Gate::Focus:
+        return control->hasFocus();
+    case Gate::UpdatingAndFocus:
+        return updating && control->hasFocus();
+    }
+    return false;
+}
+
 void ChannelPage::setChannel(int ch)
 {
-    // Taking the focus makes the parameter page's selectors deaf to the
-    // programmatic changes that follow.
+    // Taking the focus makes every focus-ruled slider, and the parameter
+    // page's selectors, deaf to the programmatic changes that follow; an edit
+    // still open in a line edit or spin box finishes now and is dropped.
     setFocus(Qt::OtherFocusReason);
     // Only this page's channels are held: any other would index a foreign
     // or missing record.
-    if (ch >= firstChannel && ch <= lastChannel)
-        channel = ch;
-    else if (onOther == IgnoreOther)
-        return;
-    if (!hasChannel())
-        return;
-    updating = false;
-    loadChannelToChart();
-    updating = true;
-}
-
-void ChannelPage::loadChannelToChart()
-{
-    const qint32 *r = record();
-    chart->setCutHandlesEnabled(true);
-    chart->setLpfVisible(true);
-    chart->setHpfVisible(true);
-
-    EqCurveParams p = chart->params();
-    for (int b = 0; b < fields.pageBands; ++b)
-        putBand(p, b, r, fields);
-    for (qint32 &shape : p.bandShape)
-        shape = 0;
-    if (fields.lowShelf >= 0)
-        p.bandShape[0] = r[fields.lowShelf];
-    p.hpfFreq = indexToHz(r[fields.hpfFreq]);
-    p.lpfFreq = indexToHz(r[fields.lpfFreq]);
-    p.hpfType = filterType(r[fields.hpfType]);
-    p.lpfType = filterType(r[fields.lpfType]);
-    p.bandCount = fields.pageBands;
-
-    // One picture for the whole load, with no handle selected afterwards.
-    chart->setUpdatesActive(false);
-    chart->setParams(p);
-    chart->setBypass(r[fields.eqBypass] != 0);
-    if (fields.lowShelf >= 0)
-        chart->setBandShape(0, r[fields.lowShelf]);
-    if (fields.highShelf >= 0)
-        chart->setBandShape(fields.highShelfSlot, r[fields.highShelf]);
-    chart->setHpfType(p.hpfType);
-    chart->setLpfType(p.lpfType);
-    chart->setUpdatesActive(true);
-}
-
-void ChannelPage::loadEqToChart()
-{
-    if (!hasChannel())
+    int shown = channel;
+    if (ch >= kind.firstChannel && ch <= kind.lastChannel)
+        shown = ch;
+    else if (kind.onOther == OtherChannel::Ignore || !hasChannel())
         return;
     updating = false;
-    const qint32 *r = record();
-    EqCurveParams p = chart->params();
-    for (int b = 0; b < fields.recordBands; ++b)
-        putBand(p, b, r, fields);
-    chart->setUpdatesActive(false);
-    chart->setParams(p);
+    channel = shown;
+    loadEq();
+    loadTables();
+    loadPage();
+    // Last: one picture of the whole curve, with no handle selected.
     chart->setUpdatesActive(true);
     updating = true;
 }
 
-void ChannelPage::updateCutSliders()
+void ChannelPage::loadTables()
 {
-    // The cut-filter labels and sliders come with the page form; the graph
-    // itself keeps its filters across a resize.
-}
-
-void ChannelPage::focusBandSlider(int)
-{
-    // The band gain sliders come with the page form.
-}
-
-void ChannelPage::applyChartValue(GEQ_Param p)
-{
-    if (!hasChannel())
-        return;
-    const int handle = int(quint32(p.handleFreq) >> 16);
-    const int hz = qBound(int(kEqMinHz), int(p.handleFreq & 0xFFFF), int(kEqMaxHz));
-    qint32 *r = record();
-
-    updating = false;
-    if (handle >= 0 && handle < fields.recordBands) {
-        r[fields.freq0 + handle] = hzToFreqIndex(hz);
-        r[fields.gain0 + handle] = dbToLevel(qBound(-12.0f, p.gain, 12.0f));
-        r[fields.q0 + handle] = qint32(qBound(MinQ10 / 10.0f, p.q, MaxQ10 / 10.0f) * 10);
-        // The gain, frequency and Q steps each send the whole band.
-        for (int step = 0; step < 3; ++step)
-            send(ParamType::EqBand, handle);
-    } else if (handle == kHpfHandle) {
-        r[fields.hpfFreq] = hzToFreqIndex(hz);
-        send(ParamType::HpfFreq);
-    } else if (handle == kLpfHandle) {
-        r[fields.lpfFreq] = hzToFreqIndex(hz);
-        send(ParamType::LpfFreq);
+    const qint32 *r = record();
+    for (const BoundSlider &s : qAsConst(sliders)) {
+        s.slider->setValue(r[s.row->field]);
+        showSlider(s);
     }
-    updating = true;
+    for (const BoundSwitch &s : qAsConst(switches))
+        showSwitch(s, false);
+    loadCompressor();
+}
+
+void ChannelPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateDynamic();
+    else
+        QWidget::changeEvent(event);
+}
+
+void ChannelPage::retranslateDynamic()
+{
+    for (const BoundCaption &c : qAsConst(captions))
+        c.widget->setProperty("text", QLabel::tr(c.row->text));
+    // The graph shows the page in front; a page behind it leaves it alone.
+    if (hasChannel()) {
+        for (const BoundSwitch &s : qAsConst(switches))
+            showSwitch(s, true);
+    }
+}
+
+// ---------------------------------------------------------------- switches
+
+const ChannelPage::BoundSwitch *ChannelPage::switchOf(int id) const
+{
+    for (const BoundSwitch &s : switches) {
+        if (s.row->id == id)
+            return &s;
+    }
+    return nullptr;
+}
+
+void ChannelPage::switchClicked(int id)
+{
+    if (!hasChannel() || (kind.switchesHonourUpdating && !updating))
+        return;
+    const BoundSwitch *s = switchOf(id);
+    if (!s) {
+        // A send slider that reaches the dispatcher through the send mapper.
+        mappedSliderMoved(id);
+        return;
+    }
+    const SwitchRow &row = *s->row;
+    if (row.paramType >= 0) {
+        const int held = channel;
+        // The value switched to is the one the user saw when asked, whatever
+        // a state dump handled meanwhile wrote.
+        const qint32 next = record()[row.field] == 0 ? row.onValue : 0;
+        if (row.confirm
+            && QMessageBox::question(this, QString(), QLabel::tr("正在操作48V？"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+                   != QMessageBox::Yes)
+            return;
+        if (channel != held)
+            return;   // the page shows another channel now: the answer was for the old one
+        record()[row.field] = next;
+        send(row.paramType, row.sub);
+    }
+    updateButtonStyle(id);
+}
+
+void ChannelPage::updateButtonStyle(int id)
+{
+    if (!hasChannel())
+        return;
+    if (const BoundSwitch *s = switchOf(id))
+        showSwitch(*s, false);
+    for (const BoundSlider &s : qAsConst(sliders)) {
+        if (s.row->mapperId == id)
+            showSlider(s);
+    }
+}
+
+void ChannelPage::showSwitch(const BoundSwitch &s, bool captionsOnly)
+{
+    const qint32 value = record()[s.row->field];
+    switch (s.row->look) {
+    case SwitchLook::Sheet:
+        if (!captionsOnly)
+            s.button->setStyleSheet(QLatin1String(value ? switchOnSheet : switchOffSheet));
+        break;
+    case SwitchLook::OnOff:
+        setOnOffButton(value, s.button);
+        break;
+    case SwitchLook::Bypass: {
+        const bool bypassed = setBypassButton(value, s.button);
+        if (!captionsOnly)
+            chart->setBypass(bypassed);
+        break;
+    }
+    case SwitchLook::PrePost:
+        setPrePostButton(value, s.button);
+        break;
+    case SwitchLook::Phase:
+        // Normal phase shows the on look.
+        s.button->setStyleSheet(QLatin1String(value ? switchOffSheet : switchOnSheet));
+        s.button->setText(value ? QLabel::tr("反相") : QLabel::tr("正相"));
+        break;
+    case SwitchLook::Shelf:
+        if (!captionsOnly)
+            showShelves();
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- sliders
+
+void ChannelPage::showSlider(const BoundSlider &s)
+{
+    // The label shows what the slider can show: a record value outside the
+    // slider's range reads as the nearest end, like the slider itself.
+    s.row->show(s.label, s.slider->value());
+}
+
+void ChannelPage::sliderMoved(const char *slider, int value)
+{
+    for (const BoundSlider &s : qAsConst(sliders)) {
+        if (qstrcmp(s.row->slider, slider) == 0) {
+            moveSlider(s, value);
+            return;
+        }
+    }
+}
+
+void ChannelPage::mappedSliderMoved(int mapperId)
+{
+    for (const BoundSlider &s : qAsConst(sliders)) {
+        if (s.row->mapperId == mapperId) {
+            moveSlider(s, s.slider->value());
+            return;
+        }
+    }
+}
+
+void ChannelPage::moveSlider(const BoundSlider &s, int value)
+{
+    if (!passes(s.row->gate, s.slider))
+        return;
+    record()[s.row->field] = value;
+    showSlider(s);
+    send(s.row->paramType, s.row->sub);
+}
+
+// ---------------------------------------------------------------- compressor
+
+void ChannelPage::showCompressor(CompressorControl control, int value)
+{
+    QLabel *label = compressorLabels[control];
+    switch (control) {
+    case Threshold:
+        label->setText(thresholdToText(value));
+        break;
+    case Ratio:
+        showNumber(label, value, "%");
+        break;
+    case Attack:
+    case Release:
+        showNumber(label, value, "ms");
+        break;
+    }
+}
+
+void ChannelPage::loadCompressor()
+{
+    const CompressorTable *c = kind.compressor;
+    if (!c)
+        return;
+    const qint32 *r = record();
+    const int fields[] = {c->threshold, c->ratio, c->attack, c->release};
+    // The attack first: it bounds what the user's own release moves reach.
+    for (CompressorControl control : {Attack, Release, Threshold, Ratio}) {
+        QAbstractSlider *slider = compressorSliders[control];
+        slider->setValue(r[fields[control]]);
+        showCompressor(control, slider->value());
+        if (control == Attack)
+            static_cast<DSlider *>(compressorSliders[Release])->setSoftMaximum(slider->value());
+    }
+}
+
+void ChannelPage::compressorMoved(CompressorControl control, int value)
+{
+    const CompressorTable *c = kind.compressor;
+    if (!c || !passes(c->gate, compressorSliders[control]))
+        return;
+    qint32 *r = record();
+    QAbstractSlider *release = compressorSliders[Release];
+    switch (control) {
+    case Threshold:
+        r[c->threshold] = value;
+        break;
+    case Ratio:
+        r[c->ratio] = value;
+        break;
+    case Attack:
+        r[c->attack] = value;
+        // The user's own release moves stop at the attack ...
+        static_cast<DSlider *>(release)->setSoftMaximum(value);
+        // ... and a release above it comes down with it. Moving the slider
+        // runs the release slot, which sends the block where its gate lets it.
+        if (r[c->release] > value) {
+            r[c->release] = value;
+            release->setValue(value);
+            showCompressor(Release, value);
+        }
+        break;
+    case Release:
+        if (value <= r[c->attack]) {
+            r[c->release] = value;
+        } else {
+            // Refused (Page Up and End pass the soft maximum): the slider goes
+            // back to the stored release, the block still goes out.
+            const QSignalBlocker quiet(release);
+            release->setValue(r[c->release]);
+            value = r[c->release];
+        }
+        break;
+    }
+    showCompressor(control, value);
+    send(ParamType::CompBlock);
 }

@@ -1,8 +1,25 @@
 #include "digitalview.h"
-
-#include "mixermodel.h"
+#include "ui_digitalview.h"
 
 DigitalView::DigitalView(Chartview *chart, QWidget *parent)
-    : ChannelPage(chart, DigitalChannel, DigitalChannel, inputEqFields, parent)
+    : InputStripPage(chart, InputStrip::Digital, parent), ui(new Ui::DigitalView)
 {
+    ui->setupUi(this);
+    completeForm();
+}
+
+DigitalView::~DigitalView()
+{
+    delete ui;
+}
+
+void DigitalView::loadPage()
+{
+    ui->label_title->setText(QLabel::tr("数字通道"));
+}
+
+void DigitalView::retranslateDynamic()
+{
+    InputStripPage::retranslateDynamic();
+    ui->label_title->setText(QLabel::tr("数字通道"));
 }

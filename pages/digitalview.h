@@ -1,15 +1,26 @@
 #ifndef DIGITALVIEW_H
 #define DIGITALVIEW_H
 
-#include "channelpage.h"
+#include "inputstrippage.h"
 
-// Page of the digital input, channel 8.
-class DigitalView : public ChannelPage
+namespace Ui {
+class DigitalView;
+}
+
+// Page of the digital input, channel 8: the input strip without gain.
+class DigitalView : public InputStripPage
 {
     Q_OBJECT
 
 public:
     DigitalView(Chartview *chart, QWidget *parent);
+    ~DigitalView() override;
+
+private:
+    void loadPage() override;
+    void retranslateDynamic() override;
+
+    Ui::DigitalView *ui;
 };
 
 #endif // DIGITALVIEW_H

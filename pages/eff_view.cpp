@@ -2,8 +2,14 @@
 
 #include "mixermodel.h"
 
+namespace {
+// Until the form arrives: the graph only.
+const PageKind graphOnlyKind{FirstEffectChannel, FirstOutputChannel - 1, OtherChannel::Ignore,
+                    effectEqFields, {}, {}, nullptr, {}, false};
+}
+
 EFF_View::EFF_View(Chartview *chart, QWidget *parent)
-    : ChannelPage(chart, FirstEffectChannel, FirstOutputChannel - 1, effectEqFields, parent)
+    : ChannelPage(chart, graphOnlyKind, parent)
 {
     // No wah or distortion type is 255, so the first type chosen after start
     // always differs from the stored one and is sent.

@@ -14,6 +14,9 @@ public:
 public slots:
     // Reloads the effect engines of the shown return after a device report.
     void setFxMode();
+
+private:
+    void loadPage() override {}
 };
 
 #endif // EFF_VIEW_H

@@ -10,6 +10,9 @@ class MainOutputView : public ChannelPage
 
 public:
     MainOutputView(Chartview *chart, QWidget *parent);
+
+private:
+    void loadPage() override {}
 };
 
 #endif // MAINOUTPUTVIEW_H

@@ -5,13 +5,12 @@
 #include "commandframe.h"
 #include "dcombobox.h"
 #include "digitalview.h"
-#include "dlistview.h"
 #include "eff_view.h"
 #include "inputview.h"
-#include "itemdelegate.h"
 #include "mainoutputview.h"
 #include "mixermodel.h"
 #include "outputview.h"
+#include "pagedressing.h"
 #include "stereoview.h"
 #include "stylehelpers.h"
 
@@ -23,10 +22,6 @@
 #include <QToolButton>
 
 namespace {
-
-const char *const PopupListStyle =
-    "QListView{border:1px solid rgb(0, 160, 230); background-color: rgba(0, 160, 230,230);"
-    "color:rgb(255,255,255)}";
 
 constexpr int OutputSelectorItems = 5;   // main, AUX1, AUX2, AUX3/4, AUX5/6
 
@@ -40,8 +35,8 @@ MainView::MainView(QWidget *parent)
     : QWidget(parent), ui(new Ui::MainView)
 {
     ui->setupUi(this);
-    dressSelector(ui->comboBox_INCH);
-    dressSelector(ui->comboBox_OUTCH);
+    dressComboPopup(ui->comboBox_INCH);
+    dressComboPopup(ui->comboBox_OUTCH);
 
     Chartview *chart = ui->widget_EQ_View;
     inputView = new InputView(chart, ui->widget_control);
@@ -81,17 +76,6 @@ MainView::MainView(QWidget *parent)
 MainView::~MainView()
 {
     delete ui;
-}
-
-void MainView::dressSelector(DComboBox *selector)
-{
-    auto *list = new DListView;
-    selector->setView(list);
-    QWidget *popup = list->parentWidget();
-    popup->setAttribute(Qt::WA_TranslucentBackground);
-    popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    list->setStyleSheet(PopupListStyle);
-    list->setItemDelegate(new ItemDelegate(selector));
 }
 
 ChannelPage *MainView::pageOf(int ch) const

@@ -12,7 +12,6 @@
 #include "eqcurve.h"
 
 class ChannelPage;
-class DComboBox;
 class DigitalView;
 class EFF_View;
 class InputView;
@@ -87,7 +86,6 @@ private:
     void retranslateDynamic();
     static void setMeter(int level, QProgressBar *segment1, QProgressBar *segment2,
                          QProgressBar *segment3);
-    static void dressSelector(DComboBox *selector);
 
     Ui::MainView *ui;
     QStackedLayout *channelStack;

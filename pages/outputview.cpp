@@ -2,7 +2,13 @@
 
 #include "mixermodel.h"
 
+namespace {
+// Until the form arrives: the graph only.
+const PageKind graphOnlyKind{FirstOutputChannel, MainOutputChannel - 1, OtherChannel::Ignore,
+                    outputEqFields, {}, {}, nullptr, {}, false};
+}
+
 OutputView::OutputView(Chartview *chart, QWidget *parent)
-    : ChannelPage(chart, FirstOutputChannel, MainOutputChannel - 1, outputEqFields, parent)
+    : ChannelPage(chart, graphOnlyKind, parent)
 {
 }

@@ -11,6 +11,9 @@ class OutputView : public ChannelPage
 public:
     OutputView(Chartview *chart, QWidget *parent);
 
+private:
+    void loadPage() override {}
+
 signals:
     // Emitted with false when an AUX copy starts.
     void interfaceEnabled(bool enabled);

@@ -3,6 +3,7 @@
 
 #include "commandframe.h"
 #include "mixermodel.h"
+#include "pagedressing.h"
 #include "stylehelpers.h"
 #include "valuetext.h"
 
@@ -11,7 +12,6 @@
 #include <QDebug>
 #include <QEvent>
 #include <QMessageBox>
-#include <QScrollBar>
 #include <QSignalMapper>
 
 namespace {
@@ -39,16 +39,6 @@ const char *const rightOffStyle =
 
 const char *const busSelectedStyle =
     "QToolButton{border:1px solid rgb(255,255,255); color:rgb(255,255,255);}";
-
-// The strip area's horizontal scroll bar.
-const char *const scrollBarStyle =
-    "QScrollBar:horizontal {border: opx;background-color: rgb(60, 60,60);height: 12px;}"
-    "QScrollBar::handle:horizontal {background: rgb(0, 0, 0,80);margin: 1px 0px 0px 0px;border-radius:5px;min-width: 20px;}"
-    "QScrollBar::handle:horizontal:hover{background: rgb(0,0,0,100);}"
-    "QScrollBar::add-line:horizontal {border: 0px;background-color: rgb(255, 255, 255,0);width: 10px;subcontrol-position: right;subcontrol-origin: margin;}"
-    "QScrollBar::sub-line:horizontal {border:0px;background-color: rgb(255, 255, 255,0);width: 20px;subcontrol-position: left;subcontrol-origin: margin;}"
-    "QScrollBar:left-arrow:horizontal, QScrollBar::right-arrow:horizontal {border: 0px;width: 3px;height: 3px;}"
-    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {background: none;}";
 
 // Strip titles: a translated prefix and a fixed suffix, by ChannelNumber.
 struct Caption {
@@ -215,7 +205,7 @@ SelectView::SelectView(QWidget *parent)
     ui->frame_11->hide();
     ui->frame_19->hide();
 
-    ui->scrollArea->horizontalScrollBar()->setStyleSheet(QString::fromLatin1(scrollBarStyle));
+    dressPageScrollBar(ui->scrollArea);
 }
 
 SelectView::~SelectView()

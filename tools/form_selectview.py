@@ -1,19 +1,13 @@
-#!/usr/bin/env python3
-"""Writes pages/selectview.ui, the form of the all-channels page.
+"""The form of the all-channels page, pages/selectview.ui.
 
 The form has nineteen near-identical strips; they are described once in the
-STRIPS table below and expanded here, so that every object name comes from one
-place. The output is an ordinary Qt Designer file; the build uses the .ui, this
-script only regenerates it:
-
-    python3 tools/gen_selectview_ui.py [output path]
+strip tables below and expanded here, so that every object name comes from one
+place. tools/gen_forms.py writes it.
 """
 
-import os
-import sys
-from xml.sax.saxutils import escape
-
-UNBOUNDED = 16777215
+from uiwriter import (UNBOUNDED, close_layout, close_widget, document, enum, item,
+                      layout_props, number, open_layout, open_widget, policy, prop, rect,
+                      sheet, size, sizes, spacer, string)
 
 # Style sheets, character for character (\n line break, \t tab).
 SHEETS = {
@@ -164,91 +158,6 @@ def switch_sheets(x):
     return (24 if x in ('ST2', 'ST3') else 23, 26, 28, 33, 34)
 
 
-# ---------------------------------------------------------------- XML output
-
-class Writer:
-    def __init__(self):
-        self.lines = []
-        self.depth = 0
-
-    def line(self, text):
-        self.lines.append(' ' * self.depth + text)
-
-    def open(self, text):
-        self.line(text)
-        self.depth += 1
-
-    def close(self, text):
-        self.depth -= 1
-        self.line(text)
-
-
-def prop(w, name, body, stdset=True):
-    w.line('<property name="%s"%s>%s</property>' % (name, '' if stdset else ' stdset="0"', body))
-
-
-def size(wd, ht):
-    return '<size><width>%d</width><height>%d</height></size>' % (wd, ht)
-
-
-def string(text, notr=False):
-    attr = ' notr="true"' if notr else ''
-    return '<string%s>%s</string>' % (attr, escape(text)) if text else '<string%s/>' % attr
-
-
-def number(n):
-    return '<number>%d</number>' % n
-
-
-def enum(e):
-    return '<enum>%s</enum>' % e
-
-
-def sizes(w, minimum, maximum):
-    prop(w, 'minimumSize', size(*minimum))
-    prop(w, 'maximumSize', size(*maximum))
-
-
-def policy(w, h, v):
-    prop(w, 'sizePolicy', '<sizepolicy hsizetype="%s" vsizetype="%s">'
-         '<horstretch>0</horstretch><verstretch>0</verstretch></sizepolicy>' % (h, v))
-
-
-def sheet(w, text):
-    prop(w, 'styleSheet', string(text, notr=True))
-
-
-def layout_props(w, spacing=None, margins=None):
-    if spacing is not None:
-        prop(w, 'spacing', number(spacing))
-    if margins is not None:
-        for side, m in zip(('left', 'top', 'right', 'bottom'), margins):
-            if m is not None:
-                prop(w, side + 'Margin', number(m))
-
-
-def open_widget(w, cls, name):
-    w.open('<widget class="%s" name="%s">' % (cls, name))
-
-
-def close_widget(w):
-    w.close('</widget>')
-
-
-def open_layout(w, cls, name):
-    w.open('<layout class="%s" name="%s">' % (cls, name))
-
-
-def close_layout(w):
-    w.close('</layout>')
-
-
-def item(w, fn, *args):
-    w.open('<item>')
-    fn(w, *args)
-    w.close('</item>')
-
-
 def frame_props(w, shape, minimum, maximum, style):
     sizes(w, minimum, maximum)
     sheet(w, style)
@@ -393,12 +302,8 @@ def separator(w):
     label(w, 'label_13', (20, 0), (20, UNBOUNDED), SHEETS[5])
 
 
-def spacer(w):
-    w.open('<spacer name="horizontalSpacer">')
-    prop(w, 'orientation', enum('Qt::Horizontal'))
-    prop(w, 'sizeType', enum('QSizePolicy::Expanding'))
-    prop(w, 'sizeHint', size(40, 20), stdset=False)
-    w.close('</spacer>')
+def horizontal_spacer(w):
+    spacer(w, 'horizontalSpacer', 'Horizontal', 'Expanding', (40, 20))
 
 
 def scroll_area(w):
@@ -416,7 +321,7 @@ def scroll_area(w):
             item(w, separator)
         else:
             item(w, strip, s, SHEETS[4])
-    item(w, spacer)
+    item(w, horizontal_spacer)
     close_layout(w)
     close_widget(w)
     close_widget(w)
@@ -503,13 +408,9 @@ def right_row(w):
     close_layout(w)
 
 
-def form():
-    w = Writer()
-    w.line('<?xml version="1.0" encoding="UTF-8"?>')
-    w.open('<ui version="4.0">')
-    w.line('<class>SelectView</class>')
+def root(w):
     open_widget(w, 'QWidget', 'SelectView')
-    prop(w, 'geometry', '<rect><x>0</x><y>0</y><width>589</width><height>653</height></rect>')
+    prop(w, 'geometry', rect(0, 0, 589, 653))
     prop(w, 'windowTitle', string('Form'))
     sheet(w, SHEETS[1])
     open_layout(w, 'QHBoxLayout', 'horizontalLayout_7')
@@ -518,25 +419,6 @@ def form():
     item(w, right_row)
     close_layout(w)
     close_widget(w)
-    w.open('<customwidgets>')
-    w.open('<customwidget>')
-    w.line('<class>DSlider</class>')
-    w.line('<extends>QSlider</extends>')
-    w.line('<header>dslider.h</header>')
-    w.close('</customwidget>')
-    w.close('</customwidgets>')
-    w.line('<resources/>')
-    w.line('<connections/>')
-    w.close('</ui>')
-    return '\n'.join(w.lines) + '\n'
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'pages', 'selectview.ui')
-    with open(out, 'w', encoding='utf-8', newline='\n') as f:
-        f.write(form())
-
-
-if __name__ == '__main__':
-    main()
+FORMS = {'pages/selectview.ui': lambda: document('SelectView', root)}

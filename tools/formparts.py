@@ -1,0 +1,184 @@
+"""Building blocks of the channel page forms, on top of the XML layer.
+
+Every block is a function of the Writer, made by the constructors below, so a
+form reads as a tree: Frame(..., layout=HBox([...])). Layouts and spacers
+without a given name get Designer's automatic names in document order.
+
+Sizes: fixed=(w, h) sets minimum and maximum; minimum / maximum set one side
+only, and None in a pair leaves that dimension free (0 below, unbounded above).
+"""
+
+from uiwriter import (UNBOUNDED, boolean, close_layout, close_widget, double, enum, font,
+                      item, layout_props, number, open_layout, open_widget, prop, rect,
+                      sheet, size, spacer, string)
+
+
+def _size_props(w, fixed=None, minimum=None, maximum=None):
+    if fixed:
+        minimum = maximum = fixed
+    if minimum:
+        prop(w, 'minimumSize', size(minimum[0] or 0, minimum[1] or 0))
+    if maximum:
+        prop(w, 'maximumSize', size(UNBOUNDED if maximum[0] is None else maximum[0],
+                                    UNBOUNDED if maximum[1] is None else maximum[1]))
+
+
+def _common(w, kw):
+    """Properties every widget may carry, in Designer's order."""
+    _size_props(w, kw.get('fixed'), kw.get('minimum'), kw.get('maximum'))
+    if 'increment' in kw:
+        prop(w, 'sizeIncrement', size(*kw['increment']))
+    if 'base' in kw:
+        prop(w, 'baseSize', size(*kw['base']))
+    if 'font' in kw:
+        prop(w, 'font', font(*kw['font']))
+    if kw.get('focus'):
+        prop(w, 'focusPolicy', enum('Qt::' + kw['focus']))
+    if 'direction' in kw:
+        prop(w, 'layoutDirection', enum('Qt::' + kw['direction']))
+    if kw.get('style') is not None:
+        sheet(w, kw['style'])
+
+
+def _children(w, children):
+    for child in children:
+        if child is not None:
+            item(w, child)
+
+
+# ---------------------------------------------------------------- layouts
+
+def _box(cls, base, children, name, spacing, margins):
+    def write(w):
+        open_layout(w, cls, name or w.auto_name(base))
+        layout_props(w, spacing, margins)
+        _children(w, children)
+        close_layout(w)
+    return write
+
+
+def HBox(children, name=None, spacing=None, margins=None):
+    return _box('QHBoxLayout', 'horizontalLayout', children, name, spacing, margins)
+
+
+def VBox(children, name=None, spacing=None, margins=None):
+    return _box('QVBoxLayout', 'verticalLayout', children, name, spacing, margins)
+
+
+def HSpacer(hint=(40, 20), kind='Expanding'):
+    return lambda w: spacer(w, w.auto_name('horizontalSpacer'), 'Horizontal', kind, hint)
+
+
+def VSpacer(hint=(20, 40), kind='Expanding'):
+    return lambda w: spacer(w, w.auto_name('verticalSpacer'), 'Vertical', kind, hint)
+
+
+# ---------------------------------------------------------------- widgets
+
+def Widget(cls, name, layout=None, props=(), **kw):
+    """Any widget: the common properties, then props [(name, body)], then its layout."""
+    def write(w):
+        open_widget(w, cls, name)
+        _common(w, kw)
+        for key, body in props:
+            prop(w, key, body)
+        if layout:
+            layout(w)
+        close_widget(w)
+    return write
+
+
+def Label(name, text='', centred=False, **kw):
+    props = [('text', string(text))]
+    if centred:
+        props.append(('alignment', '<set>Qt::AlignCenter</set>'))
+    return Widget('QLabel', name, props=props, **kw)
+
+
+def ToolButton(name, text, **kw):
+    return Widget('QToolButton', name, props=[('text', string(text))], **kw)
+
+
+def Slider(name, top, orientation='Horizontal', value=None, single=None, page=None,
+           cls='DSlider', focus='WheelFocus', **kw):
+    props = [('maximum', number(top))]
+    if single is not None:
+        props.append(('singleStep', number(single)))
+    if page is not None:
+        props.append(('pageStep', number(page)))
+    if value is not None:
+        props.append(('value', number(value)))
+    props.append(('orientation', enum('Qt::' + orientation)))
+    return Widget(cls, name, props=props, focus=focus, **kw)
+
+
+def LineEdit(name, max_length=None, **kw):
+    props = [('maxLength', number(max_length))] if max_length else []
+    props.append(('alignment', '<set>Qt::AlignCenter</set>'))
+    return Widget('QLineEdit', name, props=props, **kw)
+
+
+def QSpinBox(name, **kw):
+    """A band's Q editor: 0.3-15.0 in steps of 0.1, one decimal."""
+    props = [('decimals', number(1)), ('minimum', double(0.3)), ('maximum', double(15.0)),
+             ('singleStep', double(0.1))]
+    return Widget('DDoubleSpinBox', name, props=props, focus='StrongFocus', **kw)
+
+
+FILTER_TYPES = ['Bypass', 'Bworth-12dB', 'Bessel-12dB', 'Lnkwtz-12dB',
+                'Bwoth-24dB', 'Bessel-24dB', 'Lnkwtz-24dB']
+
+
+def FilterCombo(name, extra=(), **kw):
+    """A cut-filter type box: its item index is the filter type 0-6."""
+    def write(w):
+        open_widget(w, 'DComboBox', name)
+        _common(w, dict(kw, focus='StrongFocus'))
+        for key, body in extra:
+            prop(w, key, body)
+        for text in FILTER_TYPES:
+            w.open('<item>')
+            prop(w, 'text', string(text))
+            w.close('</item>')
+        close_widget(w)
+    return write
+
+
+def Frame(name, layout=None, shape='StyledPanel', shadow='Raised', props=(), **kw):
+    return Widget('QFrame', name, layout=layout,
+                  props=[('frameShape', enum('QFrame::' + shape)),
+                         ('frameShadow', enum('QFrame::' + shadow))] + list(props), **kw)
+
+
+def Line(name):
+    """A thin black horizontal rule of the title row."""
+    return Frame(name, shape='HLine', shadow='Plain', minimum=(None, 3), maximum=(None, 3),
+                 style='color: rgb(0, 0, 0);',
+                 props=[('lineWidth', number(3)), ('midLineWidth', number(3))])
+
+
+def ScrollArea(name, content, style, content_style, content_minimum, height):
+    def write(w):
+        open_widget(w, 'QScrollArea', name)
+        _size_props(w, minimum=(None, height), maximum=(None, height))
+        sheet(w, style)
+        prop(w, 'frameShape', enum('QFrame::StyledPanel'))
+        prop(w, 'frameShadow', enum('QFrame::Sunken'))
+        prop(w, 'widgetResizable', boolean(True))
+        prop(w, 'alignment', '<set>Qt::AlignCenter</set>')
+        Widget('QWidget', 'scrollAreaWidgetContents', layout=content,
+               minimum=content_minimum, style=content_style)(w)
+        close_widget(w)
+    return write
+
+
+def Page(cls, width, height, minimum, layout):
+    """The top widget of a channel page form: 380 px high, scrolls sideways."""
+    def write(w):
+        open_widget(w, 'QWidget', cls)
+        prop(w, 'geometry', rect(0, 0, width, height))
+        _size_props(w, minimum=minimum, maximum=(None, height))
+        prop(w, 'windowTitle', string('Form'))
+        layout(w)
+        close_widget(w)
+    return write
