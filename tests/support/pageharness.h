@@ -15,16 +15,38 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+
 using SentFrame = QPair<QByteArray, QByteArray>;   // reply pattern, frame
 
-class PageHarness
+// The model as the program starts: every field zero, then the start values.
+// Built before the pages, which may mark fields of their own at construction.
+struct FreshModel
 {
-public:
-    PageHarness()
+    FreshModel()
     {
+        for (InputChannelData &r : inputChannels)
+            std::fill(std::begin(r.field), std::end(r.field), 0);
+        for (EffectChannelData &r : effectChannels) {
+            std::fill(std::begin(r.field), std::end(r.field), 0);
+            std::fill(std::begin(r.params.bytes), std::end(r.params.bytes), 0);
+        }
+        for (OutputChannelData &r : outputChannels)
+            std::fill(std::begin(r.field), std::end(r.field), 0);
         setModelStartValues();
         currentChannel = -1;
         copyTargetChannel = -1;
+    }
+};
+
+class PageHarness
+{
+    FreshModel freshModel;
+
+public:
+    PageHarness()
+    {
         view.resize(1200, 700);
         chart = view.findChild<Chartview *>(QStringLiteral("widget_EQ_View"));
     }
@@ -39,6 +61,15 @@ public:
 
     // The page class T of the parameter page.
     template<typename T> T *page() const { return view.findChild<T *>(); }
+    // A page by its class name.
+    QWidget *page(const char *className) const
+    {
+        for (QWidget *w : view.findChildren<QWidget *>()) {
+            if (qstrcmp(w->metaObject()->className(), className) == 0)
+                return w;
+        }
+        return nullptr;
+    }
 
     // A widget of a page by its object name; fails the test when missing.
     template<typename W> W *widget(const QWidget *page, const char *name) const
