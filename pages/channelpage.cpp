@@ -43,18 +43,30 @@ ChannelPage::ChannelPage(Chartview *chart, const PageKind &kind, QWidget *parent
 
 QObject *ChannelPage::bindWidget(const char *name, const QMetaObject &type) const
 {
-    QObject *widget = type.cast(findChild<QWidget *>(QLatin1String(name)));
+    QObject *widget = type.cast(formWidgets.value(QLatin1String(name)));
     if (!widget)
         qFatal("%s: the form has no %s %s", metaObject()->className(), type.className(), name);
     return widget;
 }
 
+void ChannelPage::ensureForm()
+{
+    if (formBuilt)
+        return;
+    buildForm();
+    formBuilt = true;
+    retranslateDynamic();
+}
+
 void ChannelPage::completeForm()
 {
+    // One walk over the form instead of a search per widget.
+    for (QWidget *w : findChildren<QWidget *>())
+        formWidgets.insert(w->objectName(), w);
     bindEq();
-    dressComboPopups(this);
     bindTables();
     dressPageScrollBar(bind<QScrollArea>("scrollArea"));
+    formWidgets.clear();
 }
 
 void ChannelPage::bindTables()
@@ -127,6 +139,7 @@ void ChannelPage::setChannel(int ch)
         shown = ch;
     else if (kind.onOther == OtherChannel::Ignore || !hasChannel())
         return;
+    ensureForm();
     updating = false;
     channel = shown;
     loadEq();
@@ -151,10 +164,10 @@ void ChannelPage::loadTables()
 
 void ChannelPage::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        retranslateDynamic();
-    else
+    if (event->type() != QEvent::LanguageChange)
         QWidget::changeEvent(event);
+    else if (formBuilt)   // a form built later takes the language in use
+        retranslateDynamic();
 }
 
 void ChannelPage::retranslateDynamic()
@@ -226,7 +239,7 @@ void ChannelPage::showSwitch(const BoundSwitch &s, bool captionsOnly)
     switch (s.row->look) {
     case SwitchLook::Sheet:
         if (!captionsOnly)
-            s.button->setStyleSheet(QLatin1String(value ? switchOnSheet : switchOffSheet));
+            setSheet(s.button, value ? switchOnSheet : switchOffSheet);
         break;
     case SwitchLook::OnOff:
         setOnOffButton(value, s.button);
@@ -242,7 +255,7 @@ void ChannelPage::showSwitch(const BoundSwitch &s, bool captionsOnly)
         break;
     case SwitchLook::Phase:
         // Normal phase shows the on look.
-        s.button->setStyleSheet(QLatin1String(value ? switchOffSheet : switchOnSheet));
+        setSheet(s.button, value ? switchOffSheet : switchOnSheet);
         s.button->setText(value ? QLabel::tr("反相") : QLabel::tr("正相"));
         break;
     case SwitchLook::Shelf:

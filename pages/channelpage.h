@@ -8,6 +8,7 @@
 // its named slots (each forwarding here) and what only it has.
 
 #include <QByteArray>
+#include <QHash>
 #include <QVector>
 #include <QWidget>
 
@@ -56,6 +57,13 @@ signals:
 
 protected:
     ChannelPage(Chartview *chart, const PageKind &kind, QWidget *parent);
+
+    // Builds the page's form: setupUi, completeForm and the page's own wiring.
+    // A form with its ~150 styled widgets costs tens of milliseconds to
+    // build, so each page builds it when it first takes a channel, not while
+    // the program starts; then its texts are set in the language in use.
+    virtual void buildForm() = 0;
+    bool hasForm() const { return formBuilt; }
 
     // Completes the form once it is set up: binds the tables' widgets, the
     // EQ editors' validators and focus filter, the combo popups, the scroll
@@ -128,6 +136,7 @@ private:
         return static_cast<T *>(bindWidget(name, T::staticMetaObject));
     }
     QObject *bindWidget(const char *name, const QMetaObject &type) const;
+    void ensureForm();
     void bindEq();
     void bindTables();
 
@@ -156,6 +165,8 @@ private:
     void loadCompressor();
     void showCompressor(CompressorControl control, int value);
 
+    bool formBuilt = false;
+    QHash<QString, QWidget *> formWidgets;   // by object name, while the form is bound
     QVector<BandWidgets> bands;
     CutWidgets cuts[2] = {};
     QAbstractButton *eqSwitch = nullptr;

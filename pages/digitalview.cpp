@@ -2,8 +2,13 @@
 #include "ui_digitalview.h"
 
 DigitalView::DigitalView(Chartview *chart, QWidget *parent)
-    : InputStripPage(chart, InputStrip::Digital, parent), ui(new Ui::DigitalView)
+    : InputStripPage(chart, InputStrip::Digital, parent)
 {
+}
+
+void DigitalView::buildForm()
+{
+    ui = new Ui::DigitalView;
     ui->setupUi(this);
     completeForm();
 }

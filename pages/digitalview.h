@@ -17,10 +17,11 @@ public:
     ~DigitalView() override;
 
 private:
+    void buildForm() override;
     void loadPage() override;
     void retranslateDynamic() override;
 
-    Ui::DigitalView *ui;
+    Ui::DigitalView *ui = nullptr;
 };
 
 #endif // DIGITALVIEW_H

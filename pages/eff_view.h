@@ -16,6 +16,7 @@ public slots:
     void setFxMode();
 
 private:
+    void buildForm() override {}
     void loadPage() override {}
 };
 

@@ -7,6 +7,7 @@
 #include "commandframe.h"
 #include "ddoublespinbox.h"
 #include "mixermodel.h"
+#include "stylehelpers.h"
 #include "valuetext.h"
 
 #include <QAbstractButton>
@@ -120,7 +121,8 @@ void ChannelPage::bindEq()
                                           {"toolButton_ls4", "toolButton_pass4"}};
     for (int band = 0; band < 2; ++band) {
         for (int kindOf = 0; kindOf < 2; ++kindOf) {
-            auto *button = findChild<QAbstractButton *>(QLatin1String(shelfNames[band][kindOf]));
+            auto *button = qobject_cast<QAbstractButton *>(formWidgets.value(
+                QLatin1String(shelfNames[band][kindOf])));
             if (button)
                 button->hide();
             shelfButtons[band][kindOf] = button;
@@ -237,9 +239,9 @@ void ChannelPage::showShelves()
             continue;
         const qint32 shape = record()[fields[i]];
         if (QAbstractButton *shelf = shelfButtons[i][0])
-            shelf->setStyleSheet(QLatin1String(shape ? ShelfOnSheet : ShelfOffSheet));
+            setSheet(shelf, shape ? ShelfOnSheet : ShelfOffSheet);
         if (QAbstractButton *peaking = shelfButtons[i][1])
-            peaking->setStyleSheet(QLatin1String(shape ? ShelfOffSheet : ShelfOnSheet));
+            setSheet(peaking, shape ? ShelfOffSheet : ShelfOnSheet);
         chart->setBandShape(graphSlots[i], shape);
     }
 }

@@ -8,8 +8,13 @@ constexpr int CopyTargets = 8;   // the six mono and two stereo inputs
 }
 
 InputView::InputView(Chartview *chart, QWidget *parent)
-    : InputStripPage(chart, InputStrip::Mono, parent), ui(new Ui::InputView)
+    : InputStripPage(chart, InputStrip::Mono, parent)
 {
+}
+
+void InputView::buildForm()
+{
+    ui = new Ui::InputView;
     ui->setupUi(this);
     completeForm();
     copyMenu = new CopyMenu(ui->toolButton_Copy, CopyTargets,
@@ -24,7 +29,11 @@ InputView::~InputView()
     delete ui;
 }
 
-void InputView::CopyMenu_slot(QAction *action) { copyMenu->start(action); }
+void InputView::CopyMenu_slot(QAction *action)
+{
+    if (copyMenu)   // the menu comes with the form
+        copyMenu->start(action);
+}
 
 void InputView::on_horizontalSlider_Gain_valueChanged(int value)
 {

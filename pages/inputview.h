@@ -30,11 +30,12 @@ private slots:
     void on_horizontalSlider_Delay_valueChanged(int value);
 
 private:
+    void buildForm() override;
     void loadPage() override;
     void retranslateDynamic() override;
 
-    Ui::InputView *ui;
-    CopyMenu *copyMenu;
+    Ui::InputView *ui = nullptr;
+    CopyMenu *copyMenu = nullptr;
 };
 
 #endif // INPUTVIEW_H

@@ -10,7 +10,6 @@
 #include "mainoutputview.h"
 #include "mixermodel.h"
 #include "outputview.h"
-#include "pagedressing.h"
 #include "stereoview.h"
 #include "stylehelpers.h"
 
@@ -35,8 +34,6 @@ MainView::MainView(QWidget *parent)
     : QWidget(parent), ui(new Ui::MainView)
 {
     ui->setupUi(this);
-    dressComboPopup(ui->comboBox_INCH);
-    dressComboPopup(ui->comboBox_OUTCH);
 
     Chartview *chart = ui->widget_EQ_View;
     inputView = new InputView(chart, ui->widget_control);

@@ -12,6 +12,7 @@ public:
     OutputView(Chartview *chart, QWidget *parent);
 
 private:
+    void buildForm() override {}
     void loadPage() override {}
 
 signals:

@@ -4,8 +4,13 @@
 #include "mixermodel.h"
 
 StereoView::StereoView(Chartview *chart, QWidget *parent)
-    : InputStripPage(chart, InputStrip::Stereo, parent), ui(new Ui::StereoView)
+    : InputStripPage(chart, InputStrip::Stereo, parent)
 {
+}
+
+void StereoView::buildForm()
+{
+    ui = new Ui::StereoView;
     ui->setupUi(this);
     completeForm();
 }

@@ -20,11 +20,12 @@ private slots:
     void on_horizontalSlider_Gain_valueChanged(int value);
 
 private:
+    void buildForm() override;
     void loadPage() override;
     void retranslateDynamic() override;
     void showTitle();
 
-    Ui::StereoView *ui;
+    Ui::StereoView *ui = nullptr;
 };
 
 #endif // STEREOVIEW_H

@@ -323,6 +323,7 @@ void Chartview::mouseMoveEvent(QMouseEvent *event)
 
 void Chartview::paintEvent(QPaintEvent *)
 {
+    composePicture();
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_curve);
 }
@@ -389,11 +390,43 @@ void Chartview::redraw()
     cutSectionQs(m_params.lpfType, m_lpfQs);
     if (!hasPicture())
         return;
+    schedulePicture(PendingPicture::Full);
+}
+
+void Chartview::redrawSelected()
+{
+    if (!m_updatesActive || !hasPicture())
+        return;
+    schedulePicture(PendingPicture::Selected);
+}
+
+void Chartview::schedulePicture(PendingPicture kind)
+{
+    // The picture is composed once, when the widget paints next: many
+    // changes within one event (a channel load, a drag step) draw it once.
+    // The last request describes the current state, so it wins.
+    m_pending = kind;
+    update();
+}
+
+void Chartview::composePicture()
+{
+    const PendingPicture kind = m_pending;
+    m_pending = PendingPicture::None;
+    if (kind == PendingPicture::None || !hasPicture())
+        return;
     if (m_params.bandCount == -1 || !m_axis.isValid()) {
         m_curve = m_grid;
-        repaint();
         return;
     }
+    if (kind == PendingPicture::Full)
+        composeFull();
+    else
+        composeSelected();
+}
+
+void Chartview::composeFull()
+{
     m_curve = allAreasPicture();
     QPainter painter(&m_curve);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -404,19 +437,10 @@ void Chartview::redraw()
     drawCutHandle(painter, 1, false);
     if (m_bypass)
         drawBypassText(painter);
-    painter.end();
-    repaint();
 }
 
-void Chartview::redrawSelected()
+void Chartview::composeSelected()
 {
-    if (!m_updatesActive || !hasPicture())
-        return;
-    if (m_params.bandCount == -1 || !m_axis.isValid()) {
-        m_curve = m_grid;
-        repaint();
-        return;
-    }
     // The background holds every band but the selected one; rebuild it if
     // the selection or another band changed since it was drawn.
     if (m_background.size() != m_grid.size() || m_backgroundSelection != selectedHandle
@@ -454,8 +478,6 @@ void Chartview::redrawSelected()
     drawHandleInfo(painter);
     if (m_bypass)
         drawBypassText(painter);
-    painter.end();
-    repaint();
 }
 
 void Chartview::rebuildBackground()

@@ -64,6 +64,11 @@ private:
     void requestRedraw();
     void redraw();
     void redrawSelected();
+    enum class PendingPicture { None, Full, Selected };
+    void schedulePicture(PendingPicture kind);
+    void composePicture();
+    void composeFull();
+    void composeSelected();
     void rebuildBackground();
     const QPixmap &allAreasPicture();
     void drawGrid();
@@ -97,6 +102,7 @@ private:
     EqCurveParams m_backgroundParams;
     int m_backgroundSelection = -1;
     QPixmap m_curve;
+    PendingPicture m_pending = PendingPicture::None;
     // Grid plus every band's area, reused by full redraws while the bands are
     // unchanged; and the bypass text, rendered once per size.
     QPixmap m_allAreas;

@@ -35,12 +35,6 @@ void dressComboPopup(QComboBox *box)
     list->setItemDelegate(new ItemDelegate(box));
 }
 
-void dressComboPopups(QWidget *root)
-{
-    for (QComboBox *box : root->findChildren<QComboBox *>())
-        dressComboPopup(box);
-}
-
 void dressPageScrollBar(QScrollArea *area)
 {
     area->horizontalScrollBar()->setStyleSheet(QString::fromLatin1(PageScrollBarSheet));

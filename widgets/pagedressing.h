@@ -8,10 +8,8 @@ class QScrollArea;
 class QWidget;
 
 // Gives the box a styled popup list (translucent, frameless, blue) whose
-// items are drawn without a focus frame.
+// items are drawn without a focus frame. DComboBox does it on its first popup.
 void dressComboPopup(QComboBox *box);
-// Dresses every combo box below root.
-void dressComboPopups(QWidget *root);
 // The dark horizontal scroll bar of the pages' scrolling panel rows.
 void dressPageScrollBar(QScrollArea *area);
 

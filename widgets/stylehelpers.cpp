@@ -53,17 +53,25 @@ QString caption(const char *source)
 
 void setLook(QAbstractButton *button, const char *sheet, const char *text)
 {
-    button->setStyleSheet(QString::fromLatin1(sheet));
+    setSheet(button, sheet);
     button->setText(caption(text));
 }
 
 } // namespace
 
+void setSheet(QWidget *widget, const char *sheet)
+{
+    const QLatin1String text(sheet);
+    if (widget->styleSheet() != text)
+        widget->setStyleSheet(text);
+}
+
 void setFaderLabel(QLabel *label, int value)
 {
     QFont font;
     font.setPointSize(value == 0 ? 12 : 9);
-    label->setFont(font);
+    if (label->font() != font)
+        label->setFont(font);
     label->setText(value == 0 ? QStringLiteral("- ∞") : faderToText(value));
 }
 
@@ -97,15 +105,15 @@ void setSliderEnabled(int enabled, QAbstractSlider *slider)
 {
     const bool on = (enabled & 0xFF) != 0;
     slider->setEnabled(on);
-    slider->setStyleSheet(QString::fromLatin1(on ? EnabledSliderSheet : DisabledSliderSheet));
+    setSheet(slider, on ? EnabledSliderSheet : DisabledSliderSheet);
 }
 
 void setMuteButton(int flag, QWidget *button)
 {
-    button->setStyleSheet(QString::fromLatin1(flag ? MuteOnSheet : switchOffSheet));
+    setSheet(button, flag ? MuteOnSheet : switchOffSheet);
 }
 
 void setPflButton(int flag, QWidget *button)
 {
-    button->setStyleSheet(QString::fromLatin1(flag ? PflOnSheet : switchOffSheet));
+    setSheet(button, flag ? PflOnSheet : switchOffSheet);
 }

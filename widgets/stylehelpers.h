@@ -13,6 +13,10 @@ class QAbstractSlider;
 class QLabel;
 class QWidget;
 
+// Sets a widget's style sheet only when it differs from the one it has:
+// setting a sheet re-polishes the widget, the costliest part of a refresh.
+void setSheet(QWidget *widget, const char *sheet);
+
 // Fader or send position 0..250: "- ∞" in a larger font at 0, the dB text otherwise.
 void setFaderLabel(QLabel *label, int value);
 

@@ -76,7 +76,12 @@ int main(int argc, char *argv[])
     view.setUpdatesActive(true);
 
     // Full redraw, curves cached (e.g. bypass toggled).
-    const double fullCached = medianMs([&](int i) { view.setBypass(i % 2); });
+    // Each step ends with the paint that shows it (the graph composes its
+    // picture when it paints).
+    const double fullCached = medianMs([&](int i) {
+        view.setBypass(i % 2);
+        view.repaint();
+    });
     view.setBypass(false);
 
     // Full redraw with every band changed (a new channel loaded).
@@ -85,6 +90,7 @@ int main(int argc, char *argv[])
         for (int b = 0; b < 13; ++b)
             p.gain[b] += (i % 2) ? 0.5f : -0.5f;
         view.setParams(p);
+        view.repaint();
     });
     view.setParams(params);
 
@@ -97,6 +103,7 @@ int main(int argc, char *argv[])
     const double drag = medianMs([&](int i) {
         sendMouse(&view, QEvent::MouseMove, handle + QPoint(i % 2 ? 12 : -12, i % 2 ? 5 : -5),
                   Qt::NoButton, Qt::LeftButton);
+        view.repaint();
     });
     const bool dragOk = emitted == kRuns;
     if (argc > 1)
@@ -106,6 +113,7 @@ int main(int argc, char *argv[])
     std::printf("EQ graph 1000x300, 13 bands, both cut filters, median of %d runs\n", kRuns);
     std::printf("  full repaint, curves cached:    %.3f ms (goal < 2 ms)\n", fullCached);
     std::printf("  full repaint, all bands new:    %.3f ms (goal < 2 ms)\n", fullNew);
-    std::printf("  drag step, mouse to valueChange: %.3f ms%s\n", drag, dragOk ? "" : " (signal missing!)");
+    std::printf("  drag step, mouse to valueChange and repaint: %.3f ms%s\n", drag,
+                dragOk ? "" : " (signal missing!)");
     return dragOk ? 0 : 1;
 }

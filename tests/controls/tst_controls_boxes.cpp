@@ -277,6 +277,27 @@ private slots:
         QCOMPARE(bar->width(), 14);
         QVERIFY(!view.horizontalScrollBar()->isVisible());
     }
+
+    // The program's popup look arrives with the first popup and stays.
+    void comboPopupDressedWhenOpened()
+    {
+        DComboBox box;
+        box.addItems({QStringLiteral("Bypass"), QStringLiteral("Bworth-12dB")});
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.showPopup();
+        auto *list = qobject_cast<DListView *>(box.view());
+        QVERIFY(list);
+        QVERIFY(list->styleSheet().contains(QStringLiteral("rgba(0, 160, 230,230)")));
+        QVERIFY(dynamic_cast<ItemDelegate *>(list->itemDelegate()));
+        QWidget *popup = list->parentWidget();
+        QVERIFY(popup->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(popup->windowFlags().testFlag(Qt::FramelessWindowHint));
+        box.hidePopup();
+        box.showPopup();
+        QCOMPARE(box.view(), list);
+        box.hidePopup();
+    }
 };
 
 QTEST_MAIN(TestBoxes)

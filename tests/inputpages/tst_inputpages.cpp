@@ -754,18 +754,30 @@ void TestInputPages::nothingActsWithoutChannel()
     page->focusBandSlider(1);
     InstalledTranslation english(EnglishQm);
     sendLanguageChange(page);
-    h->widget<QSlider>(page, "horizontalSlider_DB1")->setValue(200);
-    h->widget<QAbstractButton>(page, "toolButton_to_L")->click();
-    QMetaObject::invokeMethod(page, "allButtonSlot_SW", Q_ARG(int, 2));
+    QVERIFY(QMetaObject::invokeMethod(page, "allButtonSlot_SW", Q_ARG(int, 0)));
+    QVERIFY(QMetaObject::invokeMethod(page, "allButtonSlot_SW", Q_ARG(int, 2)));
+    QVERIFY(QMetaObject::invokeMethod(page, "on_horizontalSlider_DB1_valueChanged", Q_ARG(int, 200)));
+    QVERIFY(QMetaObject::invokeMethod(page, "on_horizontalSlider_Pan_valueChanged", Q_ARG(int, 3)));
+    QVERIFY(QMetaObject::invokeMethod(page, "on_horizontalSlider_release_valueChanged", Q_ARG(int, 3)));
+    QVERIFY(QMetaObject::invokeMethod(page, "on_comboBox_L_currentIndexChanged", Q_ARG(int, 3)));
+    QVERIFY(QMetaObject::invokeMethod(page, "CopyMenu_slot", Q_ARG(QAction *, nullptr)));
     QCOMPARE(inputChannels[0][F::eqGain0], 120);
     QCOMPARE(inputChannels[0][F::assignL], 0);
+    QCOMPARE(inputChannels[0][F::pan], 100);
+    QCOMPARE(inputChannels[0][F::hpfType], 1);
     QCOMPARE(h->takeFrames().size(), 0);
+
     // The digital page ignores every other channel number.
     DigitalView *digital = h->page<DigitalView>();
-    h->widget<QLabel>(digital, "label_title")->clear();
     digital->setChannel(7);
-    QVERIFY(h->widget<QLabel>(digital, "label_title")->text().isEmpty());
     QCOMPARE(h->takeFrames().size(), 0);
+    QVERIFY(QMetaObject::invokeMethod(digital, "on_horizontalSlider_Pan_valueChanged", Q_ARG(int, 3)));
+    QCOMPARE(inputChannels[7][F::pan], 100);
+
+    // Shown later, a page's texts are in the language in use.
+    show(0);
+    QCOMPARE(widget<QLabel>(0, "label_T_SEND")->text(), QString("SEND"));
+    QCOMPARE(widget<QLabel>(0, "label_title")->text(), QString("CH1"));
 }
 
 // Record values come unchecked from dumps and preset files.
