@@ -93,7 +93,7 @@ void ChannelPage::bindTables()
         const char *const labelNames[] = {c->thresholdLabel, c->ratioLabel, c->attackLabel,
                                           c->releaseLabel};
         for (int i = 0; i < 4; ++i) {
-            compressorSliders[i] = bind<QAbstractSlider>(sliderNames[i]);
+            compressorSliders[i] = bind<DSlider>(sliderNames[i]);
             compressorLabels[i] = bind<QLabel>(labelNames[i]);
         }
     }
@@ -331,11 +331,11 @@ void ChannelPage::loadCompressor()
     const int fields[] = {c->threshold, c->ratio, c->attack, c->release};
     // The attack first: it bounds what the user's own release moves reach.
     for (CompressorControl control : {Attack, Release, Threshold, Ratio}) {
-        QAbstractSlider *slider = compressorSliders[control];
+        DSlider *slider = compressorSliders[control];
         slider->setValue(r[fields[control]]);
         showCompressor(control, slider->value());
         if (control == Attack)
-            static_cast<DSlider *>(compressorSliders[Release])->setSoftMaximum(slider->value());
+            compressorSliders[Release]->setSoftMaximum(slider->value());
     }
 }
 
@@ -345,7 +345,7 @@ void ChannelPage::compressorMoved(CompressorControl control, int value)
     if (!c || !passes(c->gate, compressorSliders[control]))
         return;
     qint32 *r = record();
-    QAbstractSlider *release = compressorSliders[Release];
+    DSlider *release = compressorSliders[Release];
     switch (control) {
     case Threshold:
         r[c->threshold] = value;
@@ -356,7 +356,7 @@ void ChannelPage::compressorMoved(CompressorControl control, int value)
     case Attack:
         r[c->attack] = value;
         // The user's own release moves stop at the attack ...
-        static_cast<DSlider *>(release)->setSoftMaximum(value);
+        release->setSoftMaximum(value);
         // ... and a release above it comes down with it. Moving the slider
         // runs the release slot, which sends the block where its gate lets it.
         if (r[c->release] > value) {

@@ -17,6 +17,7 @@
 
 class Chartview;
 class DDoubleSpinBox;
+class DSlider;
 class QAbstractButton;
 class QAbstractSlider;
 class QButtonGroup;
@@ -174,7 +175,7 @@ private:
     QVector<BoundSwitch> switches;
     QVector<BoundSlider> sliders;
     QVector<BoundCaption> captions;
-    QAbstractSlider *compressorSliders[4] = {};
+    DSlider *compressorSliders[4] = {};
     QLabel *compressorLabels[4] = {};
 };
 
