@@ -56,21 +56,23 @@ QByteArray numbered(const char *name, int n)
 
 } // namespace
 
-const EqFieldTable inputEqFields = {
-    InputChannelData::hpfFreq, InputChannelData::lpfFreq,
-    InputChannelData::hpfType, InputChannelData::lpfType, InputChannelData::eqBypass,
-    InputChannelData::eqGain0, InputChannelData::eqQ0, InputChannelData::eqFreq0,
-    InputChannelData::BandCount, InputChannelData::UsedBandCount,
-    InputChannelData::lowShelf, InputChannelData::highShelf, 3
-};
+namespace {
 
-const EqFieldTable stereoEqFields = {
-    InputChannelData::hpfFreq, InputChannelData::lpfFreq,
-    InputChannelData::hpfType, InputChannelData::lpfType, InputChannelData::eqBypass,
-    InputChannelData::eqGain0, InputChannelData::eqQ0, InputChannelData::eqFreq0,
-    InputChannelData::BandCount, InputChannelData::UsedBandCount,
-    InputChannelData::lowShelf, InputChannelData::highShelf, 4
-};
+// The input records' EQ; the page kinds differ in the graph slot that shows
+// band 4's shelf flag.
+constexpr EqFieldTable inputRecordEq(int highShelfSlot)
+{
+    return {InputChannelData::hpfFreq, InputChannelData::lpfFreq,
+            InputChannelData::hpfType, InputChannelData::lpfType, InputChannelData::eqBypass,
+            InputChannelData::eqGain0, InputChannelData::eqQ0, InputChannelData::eqFreq0,
+            InputChannelData::BandCount, InputChannelData::UsedBandCount,
+            InputChannelData::lowShelf, InputChannelData::highShelf, highShelfSlot};
+}
+
+} // namespace
+
+const EqFieldTable inputEqFields = inputRecordEq(3);
+const EqFieldTable stereoEqFields = inputRecordEq(4);
 
 const EqFieldTable effectEqFields = {
     EffectChannelData::hpfFreq, EffectChannelData::lpfFreq,
