@@ -28,68 +28,8 @@
         <translation>CopyToAux%1</translation>
     </message>
     <message>
-        <source>正相</source>
-        <translation> 0 °</translation>
-    </message>
-    <message>
-        <source>反相</source>
-        <translation> 180 °</translation>
-    </message>
-    <message>
-        <source>复制</source>
-        <translation>COPY</translation>
-    </message>
-    <message>
-        <source>均衡器</source>
-        <translation>EQ</translation>
-    </message>
-    <message>
-        <source>压限器</source>
-        <translation>COMP</translation>
-    </message>
-    <message>
-        <source>增益(dB)：</source>
-        <translation>Gain(dB)：</translation>
-    </message>
-    <message>
-        <source>频率(Hz)：</source>
-        <translation>Freq(Hz)：</translation>
-    </message>
-    <message>
-        <source>Q：</source>
-        <translation>Q：</translation>
-    </message>
-    <message>
-        <source>启动时间：</source>
-        <translation>AttackTime：</translation>
-    </message>
-    <message>
-        <source>压缩比率：</source>
-        <translation>LimitRatio：</translation>
-    </message>
-    <message>
-        <source>释放时间：</source>
-        <translation>ReleaseTime：</translation>
-    </message>
-    <message>
-        <source>压缩阀值：</source>
-        <translation>LimitLevel：</translation>
-    </message>
-    <message>
-        <source>高通：</source>
-        <translation>HPF：</translation>
-    </message>
-    <message>
-        <source>低通：</source>
-        <translation>LPF：</translation>
-    </message>
-    <message>
         <source>移频</source>
         <translation>FEBK：</translation>
-    </message>
-    <message>
-        <source>延时</source>
-        <translation>Delay</translation>
     </message>
     <message>
         <source>延时-左</source>
