@@ -82,6 +82,7 @@ private slots:
     void copyMenuRebuiltWithoutLeaking();
     void titlesAndCaptions_data();
     void titlesAndCaptions();
+    void nothingActsBeforeTheFirstChannel();
 
 private:
     ChannelPage *pageOf(int ch) const;
@@ -853,6 +854,45 @@ void TestOutputPages::titlesAndCaptions()
     show(ch);
     QCOMPARE(title->text(), titleWhenShown);
     QCOMPARE(h->takeFrames().size(), 0);
+}
+
+// The language change at start-up reaches the pages before any channel is
+// shown; until then no control may touch a record or send.
+void TestOutputPages::nothingActsBeforeTheFirstChannel()
+{
+    PageHarness fresh;
+    QVERIFY(fresh.activate());
+    auto *aux = fresh.page<OutputView>();
+    auto *main = fresh.page<MainOutputView>();
+    QSignalSpy locks(aux, &OutputView::interfaceEnabled);
+    sendLanguageChange(aux);
+    sendLanguageChange(main);
+    QCOMPARE(child<QLabel>(main, "label_title")->text(), QString("主输出通道"));
+    QCOMPARE(child<QLabel>(aux, "label_title")->text(), QString("编组输出"));
+    QCOMPARE(child<QLabel>(aux, "label_T_MF")->text(), QString("移频"));
+    const QByteArray before(reinterpret_cast<const char *>(outputChannels), sizeof outputChannels);
+
+    for (QWidget *page : {static_cast<QWidget *>(aux), static_cast<QWidget *>(main)}) {
+        for (QToolButton *button : page->findChildren<QToolButton *>()) {
+            if (!button->menu())   // the copy menu's actions are triggered below
+                button->click();
+        }
+        for (QAbstractSlider *slider : page->findChildren<QAbstractSlider *>()) {
+            slider->setFocus();
+            slider->setValue(slider->value() == 1 ? 2 : 1);
+        }
+        for (QLineEdit *edit : page->findChildren<QLineEdit *>()) {
+            edit->setText("7");
+            emit edit->editingFinished();
+        }
+        child<DComboBox>(page, "comboBox_L")->setCurrentIndex(4);
+    }
+    for (QAction *action : child<QToolButton>(aux, "toolButton_Copy")->menu()->actions())
+        action->trigger();
+
+    QCOMPARE(fresh.takeFrames().size(), 0);
+    QCOMPARE(locks.count(), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(outputChannels), sizeof outputChannels), before);
 }
 
 QTEST_MAIN(TestOutputPages)
