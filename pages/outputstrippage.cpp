@@ -26,12 +26,17 @@ std::vector<SwitchRow> switchRows(OutputStrip strip)
     std::vector<SwitchRow> rows;
     if (strip == OutputStrip::Aux) {
         // The bus's assignment to the main left and right.
-        rows = {{0, "toolButton_to_L", F::assignL, SwitchOn, SwitchLook::Sheet, ParamType::AssignL, -1},
-                {1, "toolButton_to_R", F::assignR, SwitchOn, SwitchLook::Sheet, ParamType::AssignR, -1}};
+        rows = {
+            {0, "toolButton_to_L", F::assignL, SwitchOn, SwitchLook::Sheet, ParamType::AssignL, -1},
+            {1, "toolButton_to_R", F::assignR, SwitchOn, SwitchLook::Sheet, ParamType::AssignR, -1},
+        };
     }
-    rows.push_back({100, "toolButton_eq_sw", F::eqBypass, 1, SwitchLook::Bypass, ParamType::EqBypass, -1});
-    rows.push_back({101, "toolButton_comp_sw", F::compOn, 1, SwitchLook::OnOff, ParamType::CompOn, -1});
-    rows.push_back({102, "toolButton_Phase", F::phase, SwitchOn, SwitchLook::Phase, ParamType::Phase, -1});
+    rows.push_back(
+        {100, "toolButton_eq_sw", F::eqBypass, 1, SwitchLook::Bypass, ParamType::EqBypass, -1});
+    rows.push_back(
+        {101, "toolButton_comp_sw", F::compOn, 1, SwitchLook::OnOff, ParamType::CompOn, -1});
+    rows.push_back(
+        {102, "toolButton_Phase", F::phase, SwitchOn, SwitchLook::Phase, ParamType::Phase, -1});
     return rows;
 }
 
@@ -116,12 +121,12 @@ OutputStripPage::OutputStripPage(Chartview *chart, OutputStrip strip, QWidget *p
       gainSliderMapper(new QSignalMapper(this)), gainEditMapper(new QSignalMapper(this)),
       freqEditMapper(new QSignalMapper(this)), qSpinBoxMapper(new QSignalMapper(this))
 {
-    connect(buttonGroup, &QButtonGroup::idClicked, this, &OutputStripPage::allButtonSlot_SW);
-    connect(gainSliderMapper, &QSignalMapper::mappedInt, this, &OutputStripPage::all_Slider_DB_slot);
-    connect(gainEditMapper, &QSignalMapper::mappedInt, this, &OutputStripPage::all_LineEdit_DB_slot);
-    connect(freqEditMapper, &QSignalMapper::mappedInt, this, &OutputStripPage::all_LineEdit_Freq_slot);
-    connect(qSpinBoxMapper, &QSignalMapper::mappedInt, this,
-            &OutputStripPage::all_DoubleSpinBox_Q_slot);
+    using Page = OutputStripPage;
+    connect(buttonGroup, &QButtonGroup::idClicked, this, &Page::allButtonSlot_SW);
+    connect(gainSliderMapper, &QSignalMapper::mappedInt, this, &Page::all_Slider_DB_slot);
+    connect(gainEditMapper, &QSignalMapper::mappedInt, this, &Page::all_LineEdit_DB_slot);
+    connect(freqEditMapper, &QSignalMapper::mappedInt, this, &Page::all_LineEdit_Freq_slot);
+    connect(qSpinBoxMapper, &QSignalMapper::mappedInt, this, &Page::all_DoubleSpinBox_Q_slot);
 }
 
 void OutputStripPage::completeForm()

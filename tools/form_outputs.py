@@ -2,7 +2,7 @@
 output (MainOutputView). Both have the title row, the thirteen-band EQ panel
 and the compressor panel; they differ in their top bar and a few looks.
 
-Every layout carries the name the pages' forms have always used.
+The layouts carry fixed names rather than Designer's automatic ones.
 """
 
 from formparts import (Frame, HBox, HSpacer, Label, LineEdit, Page, QSpinBox, Slider,
@@ -116,7 +116,8 @@ def top(cls):
 
     def delay(side, layouts):
         caption = '延时%s：' % ('左' if side == 'L' else '右')
-        return value_group(layouts, ('label_T_DELAY_' + side, caption), ('label_Delay_' + side, side),
+        return value_group(layouts, ('label_T_DELAY_' + side, caption),
+                           ('label_Delay_' + side, side),
                            Slider('horizontalSlider_Delay_' + side, 100, value=50, cls='QSlider',
                                   minimum=(150, None), maximum=(208, None), style=H_FADER),
                            GREY_LABEL_MAIN)

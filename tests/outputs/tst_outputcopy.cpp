@@ -101,7 +101,8 @@ void TestOutputCopy::auxCopiesBothWays()
 {
     connectDevice();
     struct Way { int from; int to; const char *frame; };
-    for (const Way &way : {Way{11, 1, "c5673531313004410b0c58"}, Way{12, 0, "c5673531313004410c0b58"}}) {
+    for (const Way &way : {Way{11, 1, "c5 67 35 31 31 30 04 41 0b 0c 58"},
+                           Way{12, 0, "c5 67 35 31 31 30 04 41 0c 0b 58"}}) {
         window->enterInterface(way.from);
         const OutputChannelData source = numbered(way.from * 100);
         const OutputChannelData target = numbered(way.to * 100 + 50);
@@ -124,7 +125,8 @@ void TestOutputCopy::auxCopiesBothWays()
             const bool kept = f == F::mute || f == F::pfl || f == 2 || f == F::fader;
             QCOMPARE(outputChannels[way.to][f], kept ? target[f] : source[f]);
         }
-        QVERIFY(memcmp(&outputChannels[way.from - FirstOutputChannel], &source, sizeof source) == 0);
+        const OutputChannelData &from = outputChannels[way.from - FirstOutputChannel];
+        QVERIFY(memcmp(&from, &source, sizeof source) == 0);
     }
 }
 
@@ -141,10 +143,11 @@ void TestOutputCopy::unconfirmedCopyEndsWithTheTimeOut()
     action->trigger();
     QVERIFY(!window->isEnabled());
     QVERIFY(mixer->waitForFrames(mixer->frameCount() + 1));
-    QCOMPARE(mixer->frames().last(), QByteArray::fromHex("c5673531313004410c0b58"));
+    QCOMPARE(mixer->frames().last(), QByteArray::fromHex("c5 67 35 31 31 30 04 41 0c 0b 58"));
 
     // The link gives up after about 6.4 s; the window warns and unlocks.
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"通信超时，请检查相应的接口!"}, 3 * LinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"通信超时，请检查相应的接口!"},
+                              3 * LinkTimeoutMs);
     QVERIFY(window->isEnabled());
     QVERIFY(memcmp(&outputChannels[0], &aux1, sizeof aux1) == 0);
     QTRY_VERIFY(!mixer->isConnected());   // the window closed the link

@@ -36,6 +36,12 @@ template<typename W> W *child(const QWidget *page, const QByteArray &name)
     return page->findChild<W *>(QString::fromLatin1(name));
 }
 
+QByteArray frameOf(const char *hexAfterHeader)
+{
+    return QByteArray(reinterpret_cast<const char *>(FrameHeader), FrameHeaderSize)
+        + QByteArray::fromHex(hexAfterHeader);
+}
+
 GEQ_Param dragStep(int handle, int hz, float gain, float q)
 {
     GEQ_Param p;
@@ -177,19 +183,23 @@ void TestOutputPages::formsAsBuilt_data()
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("value");
 
+    auto row = [](const char *name, int ch, const char *slider, const char *cls, int maximum,
+                  int value) {
+        QTest::newRow(name) << ch << QByteArray(slider) << QByteArray(cls) << maximum << value;
+    };
     // Before the first refresh every slider shows the form's own value.
-    QTest::newRow("aux band fader") << 11 << QByteArray("horizontalSlider_DB13") << QByteArray("QSlider") << 240 << 50;
-    QTest::newRow("aux delay") << 11 << QByteArray("horizontalSlider_Delay") << QByteArray("QSlider") << 100 << 50;
-    QTest::newRow("aux frequency shift") << 11 << QByteArray("horizontalSlider_MF") << QByteArray("QSlider") << 5 << 5;
-    QTest::newRow("aux high-pass") << 11 << QByteArray("horizontalSlider_LCut") << QByteArray("DSlider") << 1000 << 0;
-    QTest::newRow("aux low-pass") << 11 << QByteArray("horizontalSlider_HCut") << QByteArray("DSlider") << 1000 << 0;
-    QTest::newRow("aux release") << 11 << QByteArray("horizontalSlider_release") << QByteArray("DSlider") << 127 << 0;
-    QTest::newRow("main band fader") << 15 << QByteArray("horizontalSlider_DB1") << QByteArray("QSlider") << 240 << 50;
-    QTest::newRow("main pan") << 15 << QByteArray("horizontalSlider_Pan") << QByteArray("DSlider") << 200 << 50;
-    QTest::newRow("main left delay") << 15 << QByteArray("horizontalSlider_Delay_L") << QByteArray("QSlider") << 100 << 50;
-    QTest::newRow("main right delay") << 15 << QByteArray("horizontalSlider_Delay_R") << QByteArray("QSlider") << 100 << 50;
-    QTest::newRow("main threshold") << 15 << QByteArray("horizontalSlider_Limiter") << QByteArray("DSlider") << 56 << 0;
-    QTest::newRow("main ratio") << 15 << QByteArray("horizontalSlider_ratio") << QByteArray("DSlider") << 100 << 0;
+    row("aux band fader", 11, "horizontalSlider_DB13", "QSlider", 240, 50);
+    row("aux delay", 11, "horizontalSlider_Delay", "QSlider", 100, 50);
+    row("aux frequency shift", 11, "horizontalSlider_MF", "QSlider", 5, 5);
+    row("aux high-pass", 11, "horizontalSlider_LCut", "DSlider", 1000, 0);
+    row("aux low-pass", 11, "horizontalSlider_HCut", "DSlider", 1000, 0);
+    row("aux release", 11, "horizontalSlider_release", "DSlider", 127, 0);
+    row("main band fader", 15, "horizontalSlider_DB1", "QSlider", 240, 50);
+    row("main pan", 15, "horizontalSlider_Pan", "DSlider", 200, 50);
+    row("main left delay", 15, "horizontalSlider_Delay_L", "QSlider", 100, 50);
+    row("main right delay", 15, "horizontalSlider_Delay_R", "QSlider", 100, 50);
+    row("main threshold", 15, "horizontalSlider_Limiter", "DSlider", 56, 0);
+    row("main ratio", 15, "horizontalSlider_ratio", "DSlider", 100, 0);
 }
 
 void TestOutputPages::formsAsBuilt()
@@ -256,66 +266,72 @@ void TestOutputPages::controlStoresAndSends_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("stored");
-    QTest::addColumn<int>("count");       // frames sent, all the same
-    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("count");          // frames sent, all the same
+    QTest::addColumn<QByteArray>("frame");   // bytes after the header
     QTest::addColumn<QByteArray>("pattern");
-    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<QByteArray>("label");   // the widget showing the value, if any
     QTest::addColumn<QString>("text");
 
+    auto row = [](const char *name, int ch, const char *control, const char *action,
+                  const char *value, int field, int stored, int count, const char *frame,
+                  const char *pattern, const char *label = "", const char *text = "") {
+        QTest::newRow(name) << ch << QByteArray(control) << action << value << field << stored
+                            << count << QByteArray(frame) << QByteArray(pattern)
+                            << QByteArray(label) << QString::fromUtf8(text);
+    };
     // From the start values: filters open (types 1), bands at 0 dB with Q 0.3,
     // pan centred, every other field 0.
-    QTest::newRow("aux1 to main left") << 11 << QByteArray("toolButton_to_L") << "click" << "" << int(F::assignL) << 127 << 1
-        << QByteArray("c56735313130040b107f9a") << QByteArray("65820b10") << QByteArray() << "";
-    QTest::newRow("aux5/6 to main right") << 14 << QByteArray("toolButton_to_R") << "click" << "" << int(F::assignR) << 127 << 1
-        << QByteArray("c56735313130040e117f9e") << QByteArray("65820e11") << QByteArray() << "";
-    QTest::newRow("aux2 EQ switch") << 12 << QByteArray("toolButton_eq_sw") << "click" << "" << int(F::eqBypass) << 1 << 1
-        << QByteArray("c56735313130040c080115") << QByteArray("65820c08") << QByteArray("toolButton_eq_sw") << "关";
-    QTest::newRow("main EQ switch") << 15 << QByteArray("toolButton_eq_sw") << "click" << "" << int(F::eqBypass) << 1 << 1
-        << QByteArray("c56735313130040f080118") << QByteArray("65820f08") << QByteArray() << "";
-    QTest::newRow("main compressor switch") << 15 << QByteArray("toolButton_comp_sw") << "click" << "" << int(F::compOn) << 1 << 1
-        << QByteArray("c56735313130040f0a011a") << QByteArray("65820f0a") << QByteArray("toolButton_comp_sw") << "开";
-    QTest::newRow("aux3/4 phase") << 13 << QByteArray("toolButton_Phase") << "click" << "" << int(F::phase) << 127 << 1
-        << QByteArray("c56735313130040d237faf") << QByteArray("65820d23") << QByteArray("toolButton_Phase") << "反相";
-    QTest::newRow("main phase") << 15 << QByteArray("toolButton_Phase") << "click" << "" << int(F::phase) << 127 << 1
-        << QByteArray("c56735313130040f237fb1") << QByteArray("65820f23") << QByteArray() << "";
-    QTest::newRow("main high-pass type") << 15 << QByteArray("comboBox_L") << "choose" << "3" << int(F::hpfType) << 3 << 1
-        << QByteArray("c56735313130040f060318") << QByteArray("65820f06") << QByteArray() << "";
-    QTest::newRow("aux1 low-pass type") << 11 << QByteArray("comboBox_H") << "choose" << "6" << int(F::lpfType) << 6 << 1
-        << QByteArray("c56735313130040b070618") << QByteArray("65820b07") << QByteArray() << "";
-    QTest::newRow("type box cleared") << 11 << QByteArray("comboBox_H") << "choose" << "-1" << int(F::lpfType) << 1 << 0
-        << QByteArray() << QByteArray() << QByteArray() << "";
-    QTest::newRow("aux2 high-pass at 632 Hz") << 12 << QByteArray("horizontalSlider_LCut") << "move" << "500" << int(F::hpfFreq) << 349 << 1
-        << QByteArray("c56735313130050c04015d6e") << QByteArray("65820c04") << QByteArray("label_LCut") << "632Hz";
-    QTest::newRow("main low-pass at 20 Hz") << 15 << QByteArray("horizontalSlider_HCut") << "move" << "0" << int(F::lpfFreq) << 0 << 1
-        << QByteArray("c56735313130050f05000014") << QByteArray("65820f05") << QByteArray("label_HCut") << "20Hz";
-    QTest::newRow("aux1 band 13 fader") << 11 << QByteArray("horizontalSlider_DB13") << "move" << "180" << int(F::eqGain12) << 180 << 1
-        << QByteArray("c56735313130090b090c0003b406c29f") << QByteArray("65820b09") << QByteArray("lineEdit_EQ_DB13") << "6.0";
+    row("aux1 to main left", 11, "toolButton_to_L", "click", "", F::assignL, 127, 1,
+        "04 0b 10 7f 9a", "65 82 0b 10");
+    row("aux5/6 to main right", 14, "toolButton_to_R", "click", "", F::assignR, 127, 1,
+        "04 0e 11 7f 9e", "65 82 0e 11");
+    row("aux2 EQ switch", 12, "toolButton_eq_sw", "click", "", F::eqBypass, 1, 1,
+        "04 0c 08 01 15", "65 82 0c 08", "toolButton_eq_sw", "关");
+    row("main EQ switch", 15, "toolButton_eq_sw", "click", "", F::eqBypass, 1, 1,
+        "04 0f 08 01 18", "65 82 0f 08");
+    row("main compressor switch", 15, "toolButton_comp_sw", "click", "", F::compOn, 1, 1,
+        "04 0f 0a 01 1a", "65 82 0f 0a", "toolButton_comp_sw", "开");
+    row("aux3/4 phase", 13, "toolButton_Phase", "click", "", F::phase, 127, 1,
+        "04 0d 23 7f af", "65 82 0d 23", "toolButton_Phase", "反相");
+    row("main phase", 15, "toolButton_Phase", "click", "", F::phase, 127, 1,
+        "04 0f 23 7f b1", "65 82 0f 23");
+    row("main high-pass type", 15, "comboBox_L", "choose", "3", F::hpfType, 3, 1,
+        "04 0f 06 03 18", "65 82 0f 06");
+    row("aux1 low-pass type", 11, "comboBox_H", "choose", "6", F::lpfType, 6, 1,
+        "04 0b 07 06 18", "65 82 0b 07");
+    row("type box cleared", 11, "comboBox_H", "choose", "-1", F::lpfType, 1, 0, "", "");
+    row("aux2 high-pass at 632 Hz", 12, "horizontalSlider_LCut", "move", "500", F::hpfFreq, 349,
+        1, "05 0c 04 01 5d 6e", "65 82 0c 04", "label_LCut", "632Hz");
+    row("main low-pass at 20 Hz", 15, "horizontalSlider_HCut", "move", "0", F::lpfFreq, 0, 1,
+        "05 0f 05 00 00 14", "65 82 0f 05", "label_HCut", "20Hz");
+    row("aux1 band 13 fader", 11, "horizontalSlider_DB13", "move", "180", F::eqGain12, 180, 1,
+        "09 0b 09 0c 00 03 b4 06 c2 9f", "65 82 0b 09", "lineEdit_EQ_DB13", "6.0");
     // A typed gain that moves the fader sends from the fader too.
-    QTest::newRow("main band 1 gain typed") << 15 << QByteArray("lineEdit_EQ_DB1") << "type" << "6" << int(F::eqGain0) << 180 << 2
-        << QByteArray("c56735313130090f09000003b4003201") << QByteArray("65820f09") << QByteArray() << "";
-    QTest::newRow("aux2 band 2 gain typed, unchanged") << 12 << QByteArray("lineEdit_EQ_DB2") << "type" << "0" << int(F::eqGain1) << 120 << 1
-        << QByteArray("c56735313130090c0901000378008213") << QByteArray("65820c09") << QByteArray("lineEdit_EQ_DB2") << "0.0";
+    row("main band 1 gain typed", 15, "lineEdit_EQ_DB1", "type", "6", F::eqGain0, 180, 2,
+        "09 0f 09 00 00 03 b4 00 32 01", "65 82 0f 09");
+    row("aux2 band 2 gain typed, unchanged", 12, "lineEdit_EQ_DB2", "type", "0", F::eqGain1, 120,
+        1, "09 0c 09 01 00 03 78 00 82 13", "65 82 0c 09", "lineEdit_EQ_DB2", "0.0");
     // Return finishes the edit once: leaving the editor sends nothing more.
-    QTest::newRow("aux2 band 7 frequency typed") << 12 << QByteArray("lineEdit_EQ_Freq7") << "type" << "1000" << int(F::eqFreq6) << 471 << 1
-        << QByteArray("c56735313130090c090600037801d76e") << QByteArray("65820c09") << QByteArray("lineEdit_EQ_Freq7") << "1000";
-    QTest::newRow("main band 13 Q stepped") << 15 << QByteArray("doubleSpinBox_Q13") << "step" << "" << int(F::eqQ12) << 4 << 1
-        << QByteArray("c56735313130090f090c00047806c268") << QByteArray("65820f09") << QByteArray() << "";
-    QTest::newRow("aux2 attack") << 12 << QByteArray("horizontalSlider_Start_time") << "move" << "40" << int(F::compAttack) << 40 << 1
-        << QByteArray("c56735313130070c0b000028003f") << QByteArray("65820c0b") << QByteArray("label_Start_time") << "40ms";
-    QTest::newRow("main threshold") << 15 << QByteArray("horizontalSlider_Limiter") << "move" << "50" << int(F::compThreshold) << 50 << 1
-        << QByteArray("c56735313130070f0b320000004c") << QByteArray("65820f0b") << QByteArray("label_Limiter") << "0dB";
-    QTest::newRow("aux5/6 ratio") << 14 << QByteArray("horizontalSlider_ratio") << "move" << "100" << int(F::compRatio) << 100 << 1
-        << QByteArray("c56735313130070e0b006400007d") << QByteArray("65820e0b") << QByteArray("label_ratio") << "100%";
-    QTest::newRow("aux3/4 delay") << 13 << QByteArray("horizontalSlider_Delay") << "move" << "100" << int(F::delay) << 100 << 1
-        << QByteArray("c56735313130040d216492") << QByteArray("65820d21") << QByteArray("label_Delay") << "10.0ms";
-    QTest::newRow("aux1 frequency shift") << 11 << QByteArray("horizontalSlider_MF") << "move" << "3" << int(F::mf) << 3 << 1
-        << QByteArray("c56735313130040b2f033d") << QByteArray("65820b2f") << QByteArray("label_MF") << "FB3";
-    QTest::newRow("main pan") << 15 << QByteArray("horizontalSlider_Pan") << "move" << "0" << int(F::pan) << 0 << 1
-        << QByteArray("c56735313130040f20002f") << QByteArray("65820f20") << QByteArray("label_PAN") << "L 100%";
-    QTest::newRow("main left delay") << 15 << QByteArray("horizontalSlider_Delay_L") << "move" << "100" << int(F::delay) << 100 << 1
-        << QByteArray("c56735313130040f216494") << QByteArray("65820f21") << QByteArray("label_Delay_L") << "25.0ms";
-    QTest::newRow("main right delay") << 15 << QByteArray("horizontalSlider_Delay_R") << "move" << "4" << int(F::delayR) << 4 << 1
-        << QByteArray("c56735313130040f220435") << QByteArray("65820f22") << QByteArray("label_Delay_R") << "1.0ms";
+    row("aux2 band 7 frequency typed", 12, "lineEdit_EQ_Freq7", "type", "1000", F::eqFreq6, 471,
+        1, "09 0c 09 06 00 03 78 01 d7 6e", "65 82 0c 09", "lineEdit_EQ_Freq7", "1000");
+    row("main band 13 Q stepped", 15, "doubleSpinBox_Q13", "step", "", F::eqQ12, 4, 1,
+        "09 0f 09 0c 00 04 78 06 c2 68", "65 82 0f 09");
+    row("aux2 attack", 12, "horizontalSlider_Start_time", "move", "40", F::compAttack, 40, 1,
+        "07 0c 0b 00 00 28 00 3f", "65 82 0c 0b", "label_Start_time", "40ms");
+    row("main threshold", 15, "horizontalSlider_Limiter", "move", "50", F::compThreshold, 50, 1,
+        "07 0f 0b 32 00 00 00 4c", "65 82 0f 0b", "label_Limiter", "0dB");
+    row("aux5/6 ratio", 14, "horizontalSlider_ratio", "move", "100", F::compRatio, 100, 1,
+        "07 0e 0b 00 64 00 00 7d", "65 82 0e 0b", "label_ratio", "100%");
+    row("aux3/4 delay", 13, "horizontalSlider_Delay", "move", "100", F::delay, 100, 1,
+        "04 0d 21 64 92", "65 82 0d 21", "label_Delay", "10.0ms");
+    row("aux1 frequency shift", 11, "horizontalSlider_MF", "move", "3", F::mf, 3, 1,
+        "04 0b 2f 03 3d", "65 82 0b 2f", "label_MF", "FB3");
+    row("main pan", 15, "horizontalSlider_Pan", "move", "0", F::pan, 0, 1,
+        "04 0f 20 00 2f", "65 82 0f 20", "label_PAN", "L 100%");
+    row("main left delay", 15, "horizontalSlider_Delay_L", "move", "100", F::delay, 100, 1,
+        "04 0f 21 64 94", "65 82 0f 21", "label_Delay_L", "25.0ms");
+    row("main right delay", 15, "horizontalSlider_Delay_R", "move", "4", F::delayR, 4, 1,
+        "04 0f 22 04 35", "65 82 0f 22", "label_Delay_R", "1.0ms");
 }
 
 void TestOutputPages::controlStoresAndSends()
@@ -341,8 +357,8 @@ void TestOutputPages::controlStoresAndSends()
     const QList<SentFrame> sent = h->takeFrames();
     QCOMPARE(sent.size(), count);
     for (const SentFrame &s : sent) {
-        QCOMPARE(s.first.toHex(), pattern);
-        QCOMPARE(s.second.toHex(), frame);
+        QCOMPARE(s.first, QByteArray::fromHex(pattern));
+        QCOMPARE(s.second, frameOf(frame));
     }
     if (!label.isEmpty())
         QCOMPARE(w<QWidget>(ch, label.constData())->property("text").toString(), text);
@@ -366,7 +382,7 @@ void TestOutputPages::phaseSwitchLooks()
     QTest::mouseClick(phase, Qt::LeftButton);
     QCOMPARE(field(12, F::phase), 0);
     QCOMPARE(phase->text(), QString("正相"));
-    QCOMPARE(h->takeFrames().last().second.toHex(), QByteArray("c56735313130040c23002f"));
+    QCOMPARE(h->takeFrames().last().second, frameOf("04 0c 23 00 2f"));
 
     // Any non-zero device value reads as inverted and a click turns it back.
     field(12, F::phase) = 5;
@@ -386,24 +402,33 @@ void TestOutputPages::slidersActOnlyOnTheUsersMoves_data()
     QTest::addColumn<QString>("when");   // "focused", "unfocused", or focused "in a refresh"
     QTest::addColumn<bool>("acts");
 
+    auto row = [](const char *name, int ch, const char *slider, int field, const char *when,
+                  bool acts) {
+        QTest::newRow(name) << ch << QByteArray(slider) << field << when << acts;
+    };
+    const char *attack = "horizontalSlider_Start_time";
     // AUX: the keyboard focus alone decides.
-    QTest::newRow("aux attack, focused") << 12 << QByteArray("horizontalSlider_Start_time") << int(F::compAttack) << "focused" << true;
-    QTest::newRow("aux attack, unfocused") << 12 << QByteArray("horizontalSlider_Start_time") << int(F::compAttack) << "unfocused" << false;
-    QTest::newRow("aux attack, in a refresh") << 12 << QByteArray("horizontalSlider_Start_time") << int(F::compAttack) << "in a refresh" << true;
-    QTest::newRow("aux threshold, unfocused") << 11 << QByteArray("horizontalSlider_Limiter") << int(F::compThreshold) << "unfocused" << false;
-    QTest::newRow("aux ratio, in a refresh") << 14 << QByteArray("horizontalSlider_ratio") << int(F::compRatio) << "in a refresh" << true;
-    QTest::newRow("aux delay, unfocused") << 13 << QByteArray("horizontalSlider_Delay") << int(F::delay) << "unfocused" << false;
-    QTest::newRow("aux delay, in a refresh") << 13 << QByteArray("horizontalSlider_Delay") << int(F::delay) << "in a refresh" << true;
-    QTest::newRow("aux frequency shift, unfocused") << 11 << QByteArray("horizontalSlider_MF") << int(F::mf) << "unfocused" << false;
+    row("aux attack, focused", 12, attack, F::compAttack, "focused", true);
+    row("aux attack, unfocused", 12, attack, F::compAttack, "unfocused", false);
+    row("aux attack, in a refresh", 12, attack, F::compAttack, "in a refresh", true);
+    row("aux threshold, unfocused", 11, "horizontalSlider_Limiter", F::compThreshold, "unfocused",
+        false);
+    row("aux ratio, in a refresh", 14, "horizontalSlider_ratio", F::compRatio, "in a refresh",
+        true);
+    row("aux delay, unfocused", 13, "horizontalSlider_Delay", F::delay, "unfocused", false);
+    row("aux delay, in a refresh", 13, "horizontalSlider_Delay", F::delay, "in a refresh", true);
+    row("aux frequency shift, unfocused", 11, "horizontalSlider_MF", F::mf, "unfocused", false);
     // Main: the focus and a page not writing its widgets.
-    QTest::newRow("main attack, focused") << 15 << QByteArray("horizontalSlider_Start_time") << int(F::compAttack) << "focused" << true;
-    QTest::newRow("main attack, unfocused") << 15 << QByteArray("horizontalSlider_Start_time") << int(F::compAttack) << "unfocused" << false;
-    QTest::newRow("main attack, in a refresh") << 15 << QByteArray("horizontalSlider_Start_time") << int(F::compAttack) << "in a refresh" << false;
-    QTest::newRow("main ratio, in a refresh") << 15 << QByteArray("horizontalSlider_ratio") << int(F::compRatio) << "in a refresh" << false;
-    QTest::newRow("main pan, unfocused") << 15 << QByteArray("horizontalSlider_Pan") << int(F::pan) << "unfocused" << false;
-    QTest::newRow("main pan, in a refresh") << 15 << QByteArray("horizontalSlider_Pan") << int(F::pan) << "in a refresh" << false;
-    QTest::newRow("main right delay, focused") << 15 << QByteArray("horizontalSlider_Delay_R") << int(F::delayR) << "focused" << true;
-    QTest::newRow("main left delay, in a refresh") << 15 << QByteArray("horizontalSlider_Delay_L") << int(F::delay) << "in a refresh" << false;
+    row("main attack, focused", 15, attack, F::compAttack, "focused", true);
+    row("main attack, unfocused", 15, attack, F::compAttack, "unfocused", false);
+    row("main attack, in a refresh", 15, attack, F::compAttack, "in a refresh", false);
+    row("main ratio, in a refresh", 15, "horizontalSlider_ratio", F::compRatio, "in a refresh",
+        false);
+    row("main pan, unfocused", 15, "horizontalSlider_Pan", F::pan, "unfocused", false);
+    row("main pan, in a refresh", 15, "horizontalSlider_Pan", F::pan, "in a refresh", false);
+    row("main right delay, focused", 15, "horizontalSlider_Delay_R", F::delayR, "focused", true);
+    row("main left delay, in a refresh", 15, "horizontalSlider_Delay_L", F::delay, "in a refresh",
+        false);
 }
 
 void TestOutputPages::slidersActOnlyOnTheUsersMoves()
@@ -449,8 +474,8 @@ void TestOutputPages::attackPullsReleaseDownInOneCommand_data()
 {
     QTest::addColumn<int>("ch");
     QTest::addColumn<QByteArray>("frame");
-    QTest::newRow("aux2") << 12 << QByteArray("c56735313130070c0b00001e1e53");
-    QTest::newRow("main") << 15 << QByteArray("c56735313130070f0b00001e1e56");
+    QTest::newRow("aux2") << 12 << QByteArray("07 0c 0b 00 00 1e 1e 53");
+    QTest::newRow("main") << 15 << QByteArray("07 0f 0b 00 00 1e 1e 56");
 }
 
 void TestOutputPages::attackPullsReleaseDownInOneCommand()
@@ -473,7 +498,7 @@ void TestOutputPages::attackPullsReleaseDownInOneCommand()
     // The release slider moved from code sends nothing of its own.
     const QList<SentFrame> sent = h->takeFrames();
     QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent.at(0).second.toHex(), frame);
+    QCOMPARE(sent.at(0).second, frameOf(frame));
 
     // The user's own release moves now stop at the attack.
     release->setFocus();
@@ -496,7 +521,7 @@ void TestOutputPages::releaseAboveAttackIsRefused()
     QCOMPARE(w<QLabel>(12, "label_release")->text(), QString("20ms"));
     const QList<SentFrame> sent = h->takeFrames();
     QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent.at(0).second.toHex(), QByteArray("c56735313130070c0b0000281453"));
+    QCOMPARE(sent.at(0).second, frameOf("07 0c 0b 00 00 28 14 53"));
 }
 
 // ---------------------------------------------------------------- labels and bounds
@@ -509,26 +534,30 @@ void TestOutputPages::valueLabels_data()
     QTest::addColumn<QByteArray>("label");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("aux delay 0") << 11 << int(F::delay) << 0 << QByteArray("label_Delay") << "0.0ms";
-    QTest::newRow("aux delay 5") << 11 << int(F::delay) << 5 << QByteArray("label_Delay") << "0.5ms";
-    QTest::newRow("aux delay 100") << 14 << int(F::delay) << 100 << QByteArray("label_Delay") << "10.0ms";
-    QTest::newRow("aux delay beyond") << 14 << int(F::delay) << 300 << QByteArray("label_Delay") << "10.0ms";
-    QTest::newRow("aux shift off") << 12 << int(F::mf) << 0 << QByteArray("label_MF") << "OFF";
-    QTest::newRow("aux shift 1") << 12 << int(F::mf) << 1 << QByteArray("label_MF") << "FB1";
-    QTest::newRow("aux shift 5") << 13 << int(F::mf) << 5 << QByteArray("label_MF") << "FB5";
-    QTest::newRow("aux shift beyond") << 13 << int(F::mf) << 17 << QByteArray("label_MF") << "FB5";
-    QTest::newRow("aux shift negative") << 13 << int(F::mf) << -2 << QByteArray("label_MF") << "OFF";
-    QTest::newRow("main left delay 0") << 15 << int(F::delay) << 0 << QByteArray("label_Delay_L") << "0.0ms";
-    QTest::newRow("main left delay 1") << 15 << int(F::delay) << 1 << QByteArray("label_Delay_L") << "0.3ms";
-    QTest::newRow("main left delay 4") << 15 << int(F::delay) << 4 << QByteArray("label_Delay_L") << "1.0ms";
-    QTest::newRow("main right delay 3") << 15 << int(F::delayR) << 3 << QByteArray("label_Delay_R") << "0.8ms";
-    QTest::newRow("main right delay 100") << 15 << int(F::delayR) << 100 << QByteArray("label_Delay_R") << "25.0ms";
-    QTest::newRow("main pan 0") << 15 << int(F::pan) << 0 << QByteArray("label_PAN") << "L 100%";
-    QTest::newRow("main pan 99") << 15 << int(F::pan) << 99 << QByteArray("label_PAN") << "L 1%";
-    QTest::newRow("main pan 100") << 15 << int(F::pan) << 100 << QByteArray("label_PAN") << "L = R ";
-    QTest::newRow("main pan 200") << 15 << int(F::pan) << 200 << QByteArray("label_PAN") << "R 100%";
-    QTest::newRow("threshold 0") << 15 << int(F::compThreshold) << 0 << QByteArray("label_Limiter") << "-50.0dB";
-    QTest::newRow("threshold 56") << 12 << int(F::compThreshold) << 56 << QByteArray("label_Limiter") << "+6.0dB";
+    auto row = [](const char *name, int ch, int field, int value, const char *label,
+                  const char *text) {
+        QTest::newRow(name) << ch << field << value << QByteArray(label) << QString(text);
+    };
+    row("aux delay 0", 11, F::delay, 0, "label_Delay", "0.0ms");
+    row("aux delay 5", 11, F::delay, 5, "label_Delay", "0.5ms");
+    row("aux delay 100", 14, F::delay, 100, "label_Delay", "10.0ms");
+    row("aux delay beyond", 14, F::delay, 300, "label_Delay", "10.0ms");
+    row("aux shift off", 12, F::mf, 0, "label_MF", "OFF");
+    row("aux shift 1", 12, F::mf, 1, "label_MF", "FB1");
+    row("aux shift 5", 13, F::mf, 5, "label_MF", "FB5");
+    row("aux shift beyond", 13, F::mf, 17, "label_MF", "FB5");
+    row("aux shift negative", 13, F::mf, -2, "label_MF", "OFF");
+    row("main left delay 0", 15, F::delay, 0, "label_Delay_L", "0.0ms");
+    row("main left delay 1", 15, F::delay, 1, "label_Delay_L", "0.3ms");
+    row("main left delay 4", 15, F::delay, 4, "label_Delay_L", "1.0ms");
+    row("main right delay 3", 15, F::delayR, 3, "label_Delay_R", "0.8ms");
+    row("main right delay 100", 15, F::delayR, 100, "label_Delay_R", "25.0ms");
+    row("main pan 0", 15, F::pan, 0, "label_PAN", "L 100%");
+    row("main pan 99", 15, F::pan, 99, "label_PAN", "L 1%");
+    row("main pan 100", 15, F::pan, 100, "label_PAN", "L = R ");
+    row("main pan 200", 15, F::pan, 200, "label_PAN", "R 100%");
+    row("threshold 0", 15, F::compThreshold, 0, "label_Limiter", "-50.0dB");
+    row("threshold 56", 12, F::compThreshold, 56, "label_Limiter", "+6.0dB");
 }
 
 void TestOutputPages::valueLabels()
@@ -588,17 +617,23 @@ void TestOutputPages::typedBandValues_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("frames");
 
-    QTest::newRow("frequency above the range") << QByteArray("lineEdit_EQ_Freq3") << "25000" << int(F::eqFreq2) << 2855 << "20000" << 1;
-    QTest::newRow("frequency below the range") << QByteArray("lineEdit_EQ_Freq3") << "15" << int(F::eqFreq2) << 0 << "20" << 1;
-    QTest::newRow("frequency 0") << QByteArray("lineEdit_EQ_Freq3") << "0" << int(F::eqFreq2) << 0 << "20" << 1;
-    QTest::newRow("frequency cleared") << QByteArray("lineEdit_EQ_Freq3") << "" << int(F::eqFreq2) << 210 << "" << 0;
-    QTest::newRow("gain above the range") << QByteArray("lineEdit_EQ_DB9") << "13" << int(F::eqGain8) << 240 << "12.0" << 2;
-    QTest::newRow("gain below the range") << QByteArray("lineEdit_EQ_DB9") << "-20" << int(F::eqGain8) << 0 << "-12.0" << 2;
+    auto row = [](const char *name, const char *editor, const char *typed, int field, int stored,
+                  const char *shown, int frames) {
+        QTest::newRow(name) << QByteArray(editor) << typed << field << stored << shown << frames;
+    };
+    const char *freq = "lineEdit_EQ_Freq3";
+    const char *gain = "lineEdit_EQ_DB9";
+    row("frequency above the range", freq, "25000", F::eqFreq2, 2855, "20000", 1);
+    row("frequency below the range", freq, "15", F::eqFreq2, 0, "20", 1);
+    row("frequency 0", freq, "0", F::eqFreq2, 0, "20", 1);
+    row("frequency cleared", freq, "", F::eqFreq2, 210, "", 0);
+    row("gain above the range", gain, "13", F::eqGain8, 240, "12.0", 2);
+    row("gain below the range", gain, "-20", F::eqGain8, 0, "-12.0", 2);
     // What was typed is what is stored: 2.3 dB is level 143.
-    QTest::newRow("gain 2.3 dB") << QByteArray("lineEdit_EQ_DB9") << "2.3" << int(F::eqGain8) << 143 << "2.3" << 2;
-    QTest::newRow("gain -0.7 dB") << QByteArray("lineEdit_EQ_DB9") << "-0.7" << int(F::eqGain8) << 113 << "-0.7" << 2;
-    QTest::newRow("gain cleared") << QByteArray("lineEdit_EQ_DB9") << "" << int(F::eqGain8) << 120 << "" << 0;
-    QTest::newRow("Q 2.5") << QByteArray("doubleSpinBox_Q11") << "2.5" << int(F::eqQ10) << 25 << "2.5" << 1;
+    row("gain 2.3 dB", gain, "2.3", F::eqGain8, 143, "2.3", 2);
+    row("gain -0.7 dB", gain, "-0.7", F::eqGain8, 113, "-0.7", 2);
+    row("gain cleared", gain, "", F::eqGain8, 120, "", 0);
+    row("Q 2.5", "doubleSpinBox_Q11", "2.5", F::eqQ10, 25, "2.5", 1);
 }
 
 void TestOutputPages::typedBandValues()
@@ -651,7 +686,7 @@ void TestOutputPages::dragKeepsUnchangedGainAndQ()
     const QList<SentFrame> sent = h->takeFrames();
     QCOMPARE(sent.size(), 3);
     for (const SentFrame &s : sent)
-        QCOMPARE(s.second.toHex(), QByteArray("c56735313130090f0904001d8f01d7a0"));
+        QCOMPARE(s.second, frameOf("09 0f 09 04 00 1d 8f 01 d7 a0"));
 
     // A real change is stored as the graph gives it, the Q truncated.
     emit h->chart->valueChange(dragStep(4, 1000, 3.0f, 2.99f));
@@ -781,8 +816,8 @@ void TestOutputPages::copyStartsOnlyOntoAValidTarget()
     QCOMPARE(copyTargetChannel, 1);
     const QList<SentFrame> sent = h->takeFrames();
     QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent.at(0).first.toHex(), QByteArray("658241"));
-    QCOMPARE(sent.at(0).second.toHex(), QByteArray("c5673531313004410b0c58"));
+    QCOMPARE(sent.at(0).first, QByteArray::fromHex("65 82 41"));
+    QCOMPARE(sent.at(0).second, frameOf("04 41 0b 0c 58"));
 
     // With the all-channels page in front there is no source: nothing is
     // sent and the window is not locked.
@@ -817,12 +852,20 @@ void TestOutputPages::titlesAndCaptions_data()
     QTest::addColumn<QString>("captionText");
     QTest::addColumn<QString>("phase");
 
-    QTest::newRow("aux1 Chinese") << 11 << ChineseQm << "辅助输出1" << "辅助输出1" << QByteArray("label_T_MF") << "移频" << "正相";
-    QTest::newRow("aux2 English") << 12 << EnglishQm << "AUX2" << "AUX2" << QByteArray("label_T_MF") << "FEBK：" << " 0 °";
-    QTest::newRow("aux3/4 English") << 13 << EnglishQm << "AUX3/4" << "AUX3/4" << QByteArray("toolButton_Copy") << "COPY" << " 0 °";
-    QTest::newRow("aux5/6 Chinese") << 14 << ChineseQm << "辅助输出5/6" << "辅助输出5/6" << QByteArray("label_T_DELAY") << "延时" << "正相";
-    QTest::newRow("main Chinese") << 15 << ChineseQm << "主输出通道" << "主通道" << QByteArray("label_T_DELAY_L") << "延时-左：" << "正相";
-    QTest::newRow("main English") << 15 << EnglishQm << "MAIN" << "MAIN" << QByteArray("label_T_DELAY_R") << "Delay-R：" << " 0 °";
+    auto row = [](const char *name, int ch, const QString &translation, const char *afterChange,
+                  const char *whenShown, const char *caption, const char *captionText,
+                  const char *phase) {
+        QTest::newRow(name) << ch << translation << afterChange << whenShown
+                            << QByteArray(caption) << captionText << phase;
+    };
+    row("aux1 Chinese", 11, ChineseQm, "辅助输出1", "辅助输出1", "label_T_MF", "移频", "正相");
+    row("aux2 English", 12, EnglishQm, "AUX2", "AUX2", "label_T_MF", "FEBK：", " 0 °");
+    row("aux3/4 English", 13, EnglishQm, "AUX3/4", "AUX3/4", "toolButton_Copy", "COPY", " 0 °");
+    row("aux5/6 Chinese", 14, ChineseQm, "辅助输出5/6", "辅助输出5/6", "label_T_DELAY", "延时",
+        "正相");
+    row("main Chinese", 15, ChineseQm, "主输出通道", "主通道", "label_T_DELAY_L", "延时-左：",
+        "正相");
+    row("main English", 15, EnglishQm, "MAIN", "MAIN", "label_T_DELAY_R", "Delay-R：", " 0 °");
 }
 
 void TestOutputPages::titlesAndCaptions()
@@ -845,7 +888,8 @@ void TestOutputPages::titlesAndCaptions()
     QCOMPARE(w<QWidget>(ch, caption.constData())->property("text").toString(), captionText);
     QCOMPARE(w<QToolButton>(ch, "toolButton_Phase")->text(), phase);
     const bool english = translation == EnglishQm;
-    QCOMPARE(w<QLabel>(ch, "label_T_ATTACK")->text(), QString(english ? "AttackTime：" : "启动时间："));
+    QCOMPARE(w<QLabel>(ch, "label_T_ATTACK")->text(),
+             QString(english ? "AttackTime：" : "启动时间："));
     QCOMPARE(w<QToolButton>(ch, "toolButton_eq_sw")->text(), QString(english ? "ON" : "开"));
     if (ch != MainOutputChannel) {
         const QList<QAction *> actions = w<QToolButton>(ch, "toolButton_Copy")->menu()->actions();
@@ -870,7 +914,10 @@ void TestOutputPages::nothingActsBeforeTheFirstChannel()
     QCOMPARE(child<QLabel>(main, "label_title")->text(), QString("主输出通道"));
     QCOMPARE(child<QLabel>(aux, "label_title")->text(), QString("编组输出"));
     QCOMPARE(child<QLabel>(aux, "label_T_MF")->text(), QString("移频"));
-    const QByteArray before(reinterpret_cast<const char *>(outputChannels), sizeof outputChannels);
+    const auto records = [] {
+        return QByteArray(reinterpret_cast<const char *>(outputChannels), sizeof outputChannels);
+    };
+    const QByteArray before = records();
 
     for (QWidget *page : {static_cast<QWidget *>(aux), static_cast<QWidget *>(main)}) {
         for (QToolButton *button : page->findChildren<QToolButton *>()) {
@@ -892,7 +939,7 @@ void TestOutputPages::nothingActsBeforeTheFirstChannel()
 
     QCOMPARE(fresh.takeFrames().size(), 0);
     QCOMPARE(locks.count(), 0);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(outputChannels), sizeof outputChannels), before);
+    QCOMPARE(records(), before);
 }
 
 QTEST_MAIN(TestOutputPages)
