@@ -128,19 +128,21 @@ bool ChannelPage::passes(Gate gate, const QWidget *control) const
 
 void ChannelPage::setChannel(int ch)
 {
-    // Taking the focus makes every focus-ruled slider, and the parameter
-    // page's selectors, deaf to the programmatic changes that follow; an edit
-    // still open in a line edit or spin box finishes now and is dropped.
-    setFocus(Qt::OtherFocusReason);
     // Only this page's channels are held: any other would index a foreign
     // or missing record.
     int shown = channel;
     if (ch >= kind.firstChannel && ch <= kind.lastChannel)
         shown = ch;
-    else if (kind.onOther == OtherChannel::Ignore || !hasChannel())
+    else if (kind.onOther == OtherChannel::Ignore || !hasChannel()) {
+        setFocus(Qt::OtherFocusReason);
         return;
+    }
     ensureForm();
     updating = false;
+    // Taking the focus makes every focus-ruled slider, and the parameter
+    // page's selectors, deaf to the programmatic changes that follow; an edit
+    // still open in a line edit or spin box finishes now and is dropped.
+    setFocus(Qt::OtherFocusReason);
     channel = shown;
     loadEq();
     loadTables();

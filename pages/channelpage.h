@@ -96,6 +96,11 @@ protected:
     void bandQEdited(int band);
     void cutTypeChosen(int side, int index);      // side 0 high-pass, 1 low-pass
     void cutSliderMoved(int side, int value);
+    // For pages whose bands share one slot per editor kind: every band's gain
+    // slider (valueChanged), gain edit, frequency edit and Q box
+    // (editingFinished) reaches its mapper with the band as id. After completeForm.
+    void mapBandEditors(QSignalMapper *gainSliders, QSignalMapper *gainEdits,
+                        QSignalMapper *freqEdits, QSignalMapper *qBoxes);
 
     // Switches and sliders of the tables.
     void switchClicked(int id);                   // the dispatcher: toggle, send, restyle

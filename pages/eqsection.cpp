@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSignalMapper>
 
 #include <cmath>
 
@@ -129,6 +130,23 @@ void ChannelPage::bindEq()
                 button->hide();
             shelfButtons[band][kindOf] = button;
         }
+    }
+}
+
+void ChannelPage::mapBandEditors(QSignalMapper *gainSliders, QSignalMapper *gainEdits,
+                                 QSignalMapper *freqEdits, QSignalMapper *qBoxes)
+{
+    const auto map = qOverload<>(&QSignalMapper::map);
+    for (int b = 0; b < bands.size(); ++b) {
+        const BandWidgets &band = bands[b];
+        gainSliders->setMapping(band.gain, b);
+        gainEdits->setMapping(band.gainEdit, b);
+        freqEdits->setMapping(band.freqEdit, b);
+        qBoxes->setMapping(band.q, b);
+        connect(band.gain, &QAbstractSlider::valueChanged, gainSliders, map);
+        connect(band.gainEdit, &QLineEdit::editingFinished, gainEdits, map);
+        connect(band.freqEdit, &QLineEdit::editingFinished, freqEdits, map);
+        connect(band.q, &QDoubleSpinBox::editingFinished, qBoxes, map);
     }
 }
 

@@ -13,9 +13,10 @@ import os
 import sys
 
 import form_inputs
+import form_outputs
 import form_selectview
 
-MODULES = [form_selectview, form_inputs]
+MODULES = [form_selectview, form_inputs, form_outputs]
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 
 

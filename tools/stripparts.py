@@ -68,19 +68,22 @@ def panel_with_faders(name):
 
 # ---------------------------------------------------------------- title row
 
-def title_row(text, title_style=TITLE):
-    """Three black rules, the page title, three black rules."""
-    def rules(names):
-        return VBox([Line(n) for n in names], spacing=10)
-    return HBox([rules(('line_3', 'line_4', 'line_5')),
+def title_row(text, title_style=TITLE, layouts=(None, None, None)):
+    """Three black rules, the page title, three black rules.
+
+    layouts: names of the row and of its left and right columns (None: automatic).
+    """
+    def rules(names, layout):
+        return VBox([Line(n) for n in names], name=layout, spacing=10)
+    return HBox([rules(('line_3', 'line_4', 'line_5'), layouts[1]),
                  Label('label_title', text, centred=True, fixed=(150, 30),
                        font=('方正兰亭黑简体', 12, True), style=title_style),
-                 rules(('line_6', 'line_7', 'line_8'))])
+                 rules(('line_6', 'line_7', 'line_8'), layouts[2])], name=layouts[0])
 
 
-def top_bar(children):
+def top_bar(children, spacing=20, layout=None):
     return Frame('frame', minimum=(None, 36), maximum=(None, 36),
-                 layout=HBox(children, spacing=20, margins=(10, 0, 10, 0)))
+                 layout=HBox(children, name=layout, spacing=spacing, margins=(10, 0, 10, 0)))
 
 
 def switch(name, text, fixed, style=SWITCH_6):
@@ -89,23 +92,25 @@ def switch(name, text, fixed, style=SWITCH_6):
 
 # ---------------------------------------------------------------- groups
 
-def caption_row(children, spacing=None):
-    return HBox(children, spacing=spacing)
+def caption_row(children, spacing=None, name=None):
+    return HBox(children, name=name, spacing=spacing)
 
 
-def group(row, slider, spacing=None, row_spacing=None):
-    """A caption row above its slider."""
-    return VBox([caption_row(row, row_spacing), slider], spacing=spacing)
+def group(row, slider, spacing=None, row_spacing=None, layouts=(None, None), margins=None):
+    """A caption row above its slider; layouts names the column and the row."""
+    return VBox([caption_row(row, row_spacing, layouts[1]), slider], name=layouts[0],
+                spacing=spacing, margins=margins)
 
 
 # ---------------------------------------------------------------- EQ panel
 
-def cut_group(caption, caption_name, value, combo, slider, slider_kw, caption_style=CLEAR_LABEL):
+def cut_group(caption, caption_name, value, combo, slider, slider_kw, caption_style=CLEAR_LABEL,
+              combo_kw=None, group_kw=None):
     return group([Label(caption_name, caption, minimum=(40, None), maximum=(40, 20),
                         style=caption_style),
                   Label(value, '100Hz', style=caption_style),
-                  FilterCombo(combo, fixed=(110, 20), font=(None, 10))],
-                 Slider(slider, 1000, fixed=(225, 20), **slider_kw))
+                  FilterCombo(combo, fixed=(110, 20), font=(None, 10), **(combo_kw or {}))],
+                 Slider(slider, 1000, fixed=(225, 20), **slider_kw), **(group_kw or {}))
 
 
 def band_panel(n, number_label, shelf=None):
@@ -169,29 +174,37 @@ def eq4_panel(names, band_numbers, shelves=False, caption_column=(15, 12),
 
 # ---------------------------------------------------------------- compressor
 
-def compressor_panel(names, comp_style=HEADER, attack_steps=(None, None)):
+def compressor_panel(names, comp_style=HEADER, attack_steps=(None, None), layouts=None,
+                     spacer=(20, 40), spacings=(None, None)):
     """Switch and the attack, release, threshold and ratio sliders.
 
     names: {'comp', 'attack', 'release', 'limit', 'ratio'} captions and
     {'attack_value', 'release_value', 'limit_value', 'ratio_value'} value labels.
+    layouts: {'panel', 'header'} layout names and {'attack', 'release', 'limit',
+    'ratio'} (column, caption row) name pairs; None for automatic names.
+    spacings: of each slider's column and of its caption row.
     """
+    layouts = layouts or {}
+
     def row(caption, text, value, slider, top, steps=(None, None)):
         return group([Label(names[caption], text, minimum=(80, None), maximum=(80, 20)),
                       Label(names[value], '100Hz', minimum=(None, 20), maximum=(None, 20))],
                      Slider(slider, top, minimum=(250, 20), maximum=(300, 20),
-                            single=steps[0], page=steps[1]))
+                            single=steps[0], page=steps[1]),
+                     spacings[0], spacings[1], layouts.get(caption, (None, None)))
     return Frame('frame_limiter', fixed=(272, 275), style=panel_with_faders('frame_limiter'),
                  layout=VBox([
                      HBox([Label(names['comp'], '压限器', centred=True, minimum=(150, 30),
                                  maximum=(300, 30), font=HEADER_FONT, style=comp_style),
-                           switch('toolButton_comp_sw', '开', (50, 30), SWITCH_3)]),
-                     VSpacer(),
+                           switch('toolButton_comp_sw', '开', (50, 30), SWITCH_3)],
+                          name=layouts.get('header')),
+                     VSpacer(spacer),
                      row('attack', '启动时间：', 'attack_value', 'horizontalSlider_Start_time', 127,
                          attack_steps),
                      row('release', '释放时间：', 'release_value', 'horizontalSlider_release', 127),
                      row('limit', '阀值：', 'limit_value', 'horizontalSlider_Limiter', 56),
                      row('ratio', '比率：', 'ratio_value', 'horizontalSlider_ratio', 100)],
-                     margins=(5, 5, 5, 5)))
+                     name=layouts.get('panel'), margins=(5, 5, 5, 5)))
 
 
 # ---------------------------------------------------------------- sends
@@ -208,8 +221,8 @@ def send_group(caption, text, value, slider, caption_size, value_size, value_sty
     return group(row, Slider(slider, 250, fixed=(210, 20)))
 
 
-def scroll_row(panels):
+def scroll_row(panels, layout=None):
     """The sideways-scrolling row of panels under the top bar."""
-    return ScrollArea('scrollArea', HBox(panels, spacing=2, margins=(2, 2, 2, 2)),
+    return ScrollArea('scrollArea', HBox(panels, name=layout, spacing=2, margins=(2, 2, 2, 2)),
                       SCROLL_AREA, SCROLL_CONTENT, (None, 275), 295)
 

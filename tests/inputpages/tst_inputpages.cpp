@@ -76,6 +76,7 @@ private slots:
     void returnSendsOnce_data();
     void returnSendsOnce();
     void qArrowStepsKeepFocus();
+    void openEditDroppedOnChannelChange();
     void focusSelectsHandle();
     void eqResetReloadsEditors();
 
@@ -467,6 +468,24 @@ void TestInputPages::qArrowStepsKeepFocus()
     QCOMPARE(inputChannels[0][F::eqQ2], 5);
     QCOMPARE(h->takeFrames().size(), 2);
     QVERIFY(q->hasFocus());
+}
+
+// An edit not confirmed when the page shows another channel is dropped: it
+// neither reaches the channel it was typed for nor the one shown next.
+void TestInputPages::openEditDroppedOnChannelChange()
+{
+    QVERIFY(h->activate());
+    show(0);
+    auto *edit = widget<QLineEdit>(0, "lineEdit_EQ_Freq1");
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "500");
+    h->view.showChannel(1);
+    QCOMPARE(h->takeFrames().size(), 0);
+    QCOMPARE(inputChannels[0][F::eqFreq0], 50);
+    QCOMPARE(inputChannels[1][F::eqFreq0], 50);
+    QCOMPARE(edit->text(), QString("70"));
 }
 
 void TestInputPages::focusSelectsHandle()
