@@ -12,10 +12,11 @@ import difflib
 import os
 import sys
 
+import form_effect
 import form_inputs
 import form_selectview
 
-MODULES = [form_selectview, form_inputs]
+MODULES = [form_selectview, form_inputs, form_effect]
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 
 
