@@ -62,20 +62,27 @@ const PageKind &effectReturnKind()
 } // namespace
 
 EFF_View::EFF_View(Chartview *chart, QWidget *parent)
-    : FourBandPage(chart, effectReturnKind(), parent), ui(new Ui::EFF_View)
+    : FourBandPage(chart, effectReturnKind(), parent)
 {
-    ui->setupUi(this);
     // No wah or distortion type is 255, so the first type chosen after start
     // always differs from the stored one and is sent.
     for (EffectChannelData &fx : effectChannels) {
         fx.params[EffectParamBlock::wahType] = 255;
         fx.params[EffectParamBlock::distType] = 255;
     }
-    completeForm();
-    engines = new EffectEngines(this, channel, updating);
-
     connect(buttonGroup, &QButtonGroup::idClicked, this, &EFF_View::allButtonSlot_SW);
     connect(sendMapper, &QSignalMapper::mappedInt, this, &EFF_View::allSliderSlot_Vol);
+    // Return 1 is held from the start.
+    channel = FirstEffectChannel;
+    updating = true;
+}
+
+void EFF_View::buildForm()
+{
+    ui = new Ui::EFF_View;
+    ui->setupUi(this);
+    completeForm();
+    engines = new EffectEngines(this, channel, updating);
     connect(engines->paramMapper(Engine::Wah), &QSignalMapper::mappedInt,
             this, &EFF_View::allWahWahSlot_vol);
     connect(engines->paramMapper(Engine::Distortion), &QSignalMapper::mappedInt,
@@ -94,11 +101,6 @@ EFF_View::EFF_View(Chartview *chart, QWidget *parent)
             this, &EFF_View::CheckBoxSlot_Type);
     connect(engines->storeMapper(), &QSignalMapper::mappedInt, this, &EFF_View::SaveMenu_slot);
     connect(engines, &EffectEngines::CommunicationWrite, this, &EFF_View::CommunicationWrite);
-
-    // Return 1 is held from the start: an effect report or a language change
-    // before the page was first shown finds a record.
-    channel = FirstEffectChannel;
-    updating = true;
 }
 
 EFF_View::~EFF_View()
@@ -108,6 +110,8 @@ EFF_View::~EFF_View()
 
 void EFF_View::setFxMode()
 {
+    if (!hasForm())
+        return;
     updating = false;
     engines->load();
     updating = true;

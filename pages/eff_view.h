@@ -12,8 +12,8 @@ class EFF_View;
 // Page of the effect returns, channels 9-10: the strip side (four-band EQ,
 // cut filters, the sends to the main output and the AUX buses) and the five
 // effect engines with their programs and the user effect memories. It holds
-// return 1 from construction, so a device effect report always has a record
-// to show.
+// return 1 from construction, so whatever reaches it before it was first
+// shown finds a record.
 class EFF_View : public FourBandPage
 {
     Q_OBJECT
@@ -23,7 +23,8 @@ public:
     ~EFF_View() override;
 
 public slots:
-    // Reloads the effect engines of the shown return after a device report.
+    // Reloads the effect engines of the shown return after a device report;
+    // a form not built yet loads the record when it is first shown.
     void setFxMode();
 
 private slots:
@@ -43,12 +44,13 @@ private slots:
     void on_comboBox_UserMode_currentIndexChanged(int index);
 
 private:
+    void buildForm() override;
     void loadPage() override;
     void retranslateDynamic() override;
     void showTitle();
 
-    Ui::EFF_View *ui;
-    EffectEngines *engines;
+    Ui::EFF_View *ui = nullptr;
+    EffectEngines *engines = nullptr;
 };
 
 #endif // EFF_VIEW_H

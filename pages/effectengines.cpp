@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDebug>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalMapper>
@@ -125,15 +126,28 @@ const ProgramTable programTables[2] = {
 
 constexpr int UserMemories = 20;
 
-// The form's widget of that name and class; a form without it is a
-// programming error that stops the program at once.
-template<typename T> T *formWidget(QWidget *form, const char *name)
+// The form's widgets by object name, found in one walk over the form.
+class FormWidgets
 {
-    T *widget = form->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("the effect form has no %s %s", T::staticMetaObject.className(), name);
-    return widget;
-}
+public:
+    explicit FormWidgets(QWidget *form)
+    {
+        for (QWidget *w : form->findChildren<QWidget *>())
+            widgets.insert(w->objectName(), w);
+    }
+    // The widget of that name and class; a form without it is a programming
+    // error that stops the program at once.
+    template<typename T> T *get(const char *name) const
+    {
+        T *widget = qobject_cast<T *>(widgets.value(QLatin1String(name)));
+        if (!widget)
+            qFatal("the effect form has no %s %s", T::staticMetaObject.className(), name);
+        return widget;
+    }
+
+private:
+    QHash<QString, QWidget *> widgets;
+};
 
 } // namespace
 
@@ -141,38 +155,38 @@ EffectEngines::EffectEngines(QWidget *form, const int &channel, const bool &upda
     : QObject(form), channel(channel), updating(updating),
       switches(new QButtonGroup(this)), memoryMapper(new QSignalMapper(this))
 {
+    const FormWidgets widgets(form);
     for (QSignalMapper *&mapper : mappers)
         mapper = new QSignalMapper(this);
     for (const EffectParamRow &row : paramRows) {
-        auto *slider = formWidget<QAbstractSlider>(form, row.slider);
+        auto *slider = widgets.get<QAbstractSlider>(row.slider);
         QSignalMapper *mapper = mappers[int(row.engine)];
         mapper->setMapping(slider, row.mapperId);
         connect(slider, &QAbstractSlider::valueChanged, mapper, qOverload<>(&QSignalMapper::map));
-        params.append({&row, slider, formWidget<QLabel>(form, row.label)});
+        params.append({&row, slider, widgets.get<QLabel>(row.label)});
     }
     for (int id = 0; id < EngineCount; ++id) {
-        switchButtons[id] = formWidget<QAbstractButton>(form, switchNames[id]);
+        switchButtons[id] = widgets.get<QAbstractButton>(switchNames[id]);
         switches->addButton(switchButtons[id], id);
     }
     for (int t = 0; t < 2; ++t) {
         types[t] = {&typeTables[t], new QButtonGroup(this)};
         for (int id = 0; id < int(typeTables[t].radios.size()); ++id) {
-            auto *radio = formWidget<QAbstractButton>(form, typeTables[t].radios[id]);
+            auto *radio = widgets.get<QAbstractButton>(typeTables[t].radios[id]);
             types[t].group->addButton(radio, id);
             if (id >= typeTables[t].shown)
                 radio->hide();
         }
     }
     for (int p = 0; p < 2; ++p)
-        programs[p] = {&programTables[p], formWidget<QComboBox>(form, programTables[p].combo)};
-    memories = formWidget<QComboBox>(form, "comboBox_UserMode");
-    tabs = formWidget<QTabWidget>(form, "tabWidget");
-    buildStoreMenu(form);
+        programs[p] = {&programTables[p], widgets.get<QComboBox>(programTables[p].combo)};
+    memories = widgets.get<QComboBox>("comboBox_UserMode");
+    tabs = widgets.get<QTabWidget>("tabWidget");
+    buildStoreMenu(widgets.get<QToolButton>("toolButton_Save"), form);
 }
 
-void EffectEngines::buildStoreMenu(QWidget *form)
+void EffectEngines::buildStoreMenu(QToolButton *button, QWidget *form)
 {
-    auto *button = formWidget<QToolButton>(form, "toolButton_Save");
     auto *menu = new QMenu(form);
     for (int n = 1; n <= UserMemories; ++n) {
         QAction *action = menu->addAction(QLabel::tr("User-%1").arg(n));

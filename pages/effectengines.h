@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QSignalMapper;
 class QTabWidget;
+class QToolButton;
 struct EffectChannelData;
 
 // The engines in the order of their switch ids 0-4.
@@ -78,7 +79,7 @@ private:
     void showSwitches();
     void showType(const BoundType &type);
     void showProgramSliders(Program program);
-    void buildStoreMenu(QWidget *form);
+    void buildStoreMenu(QToolButton *button, QWidget *form);
 
     const int &channel;
     const bool &updating;

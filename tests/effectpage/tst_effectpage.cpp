@@ -60,7 +60,7 @@ private slots:
     void cleanupTestCase();
 
     void formListsTabsAndHiddenWidgets();
-    void heldFromConstructionBeforeFirstShow();
+    void reportAndLanguageBeforeFirstShow();
     void setChannelShowsEachReturnAndSendsNothing();
     void parameterRows_data();
     void parameterRows();
@@ -113,6 +113,7 @@ void TestEffectPage::initTestCase()
     harness = std::make_unique<PageHarness>();
     page = harness->page<EFF_View>();
     QVERIFY(page);
+    harness->view.showChannel(9);   // builds the page's form
 }
 
 void TestEffectPage::init()
@@ -149,6 +150,7 @@ void TestEffectPage::formListsTabsAndHiddenWidgets()
 {
     // Building the page filled the boxes, sent nothing and recalled nothing.
     FreshPage fresh(page);
+    fresh.harness.view.showChannel(9);
     QVERIFY(fresh.harness.takeFrames().isEmpty());
     QCOMPARE(int(fx(9).params[P::userPreset]), 0);
 
@@ -200,27 +202,28 @@ void TestEffectPage::formListsTabsAndHiddenWidgets()
     QCOMPARE(page->maximumHeight(), 380);
 }
 
-void TestEffectPage::heldFromConstructionBeforeFirstShow()
+void TestEffectPage::reportAndLanguageBeforeFirstShow()
 {
+    // The form is built when the page is first shown; what reached the page
+    // before finds return 1 held and no widgets to write.
     FreshPage fresh(page);
-    // A report before the page was ever shown reloads return 1's record.
     fx(9).params[P::revLevel] = 77;
     fx(9).params[P::distOn] = 1;
-    fx(9)[F::eqBypass] = 1;
     fx(9)[F::auxPrePost1] = SwitchOn;
     emit fresh.harness.view.FxModechange();
+    InstalledTranslation english(EnglishQm);
+    QVERIFY(english.isInstalled());
+    QCoreApplication::processEvents();
+    QVERIFY(fresh.harness.takeFrames().isEmpty());
+
+    // The first show loads the record as the report left it, in the language in use.
+    fresh.harness.view.showChannel(9);
     QCOMPARE(w<QSlider>("horizontalSlider_Reverb_LevelRev")->value(), 77);
-    QCOMPARE(w<QToolButton>("toolButton_Distortion_SW")->text(), QString("开"));
-
-    // A language change finds the same record for the strip's switches.
-    sendLanguageChange(page);
-    QCOMPARE(w<QToolButton>("toolButton_eq_sw")->text(), QString("关"));
-    QCOMPARE(w<QToolButton>("toolButton_auxiliary_Fader2")->text(), QString("推子后"));
-    QCOMPARE(w<QLabel>("label_title")->text(), QString("效果通道1"));
-
-    // The user's first move on the page acts on return 1.
-    w<QSlider>("horizontalSlider_Reverb_LevelRev")->setValue(3);
-    QCOMPARE(fresh.harness.takeFrames(), QList<SentFrame>({paramFrame(9, 0x47, 3)}));
+    QCOMPARE(w<QToolButton>("toolButton_Distortion_SW")->text(), QString("ON"));
+    QCOMPARE(w<QToolButton>("toolButton_auxiliary_Fader2")->text(), QString("Post"));
+    QCOMPARE(w<QLabel>("label_title")->text(), QString("Fx1"));
+    QCOMPARE(w<QLabel>("label_T_MAIN")->text(), QString("MAIN："));
+    QVERIFY(fresh.harness.takeFrames().isEmpty());
 }
 
 void TestEffectPage::setChannelShowsEachReturnAndSendsNothing()

@@ -8,52 +8,8 @@
         <translation>Fx%1</translation>
     </message>
     <message>
-        <source>均衡器</source>
-        <translation>EQ</translation>
-    </message>
-    <message>
-        <source>音量派送</source>
-        <translation>SEND</translation>
-    </message>
-    <message>
-        <source>辅助1：</source>
-        <translation>AUX1：</translation>
-    </message>
-    <message>
-        <source>辅助2：</source>
-        <translation>AUX2：</translation>
-    </message>
-    <message>
-        <source>辅助3/4：</source>
-        <translation>AUX3/4：</translation>
-    </message>
-    <message>
-        <source>辅助5/6：</source>
-        <translation>AUX5/6：</translation>
-    </message>
-    <message>
-        <source>增益(dB)：</source>
-        <translation>Gain(dB)：</translation>
-    </message>
-    <message>
-        <source>频率(Hz)：</source>
-        <translation>Freq(Hz)：</translation>
-    </message>
-    <message>
-        <source>Q：</source>
-        <translation>Q：</translation>
-    </message>
-    <message>
         <source>主输出：</source>
         <translation>MAIN：</translation>
-    </message>
-    <message>
-        <source>高通：</source>
-        <translation>HPF：</translation>
-    </message>
-    <message>
-        <source>低通：</source>
-        <translation>LPF：</translation>
     </message>
     <message>
         <source>保存</source>
