@@ -178,7 +178,8 @@ void TestEffectPage::formListsTabsAndHiddenWidgets()
         texts << tabs->tabText(i);
         pages << tabs->widget(i)->objectName();
     }
-    QCOMPARE(texts, QStringList({"Distortion", "Wah-Wah", "Pitch-shift", "Reverb/Delay", "Mod-Fx"}));
+    QCOMPARE(texts,
+             QStringList({"Distortion", "Wah-Wah", "Pitch-shift", "Reverb/Delay", "Mod-Fx"}));
     QCOMPARE(pages, QStringList({"tab_2", "tab", "tab_3", "tab_4", "tab_5"}));
     QCOMPARE(tabs->currentIndex(), 1);
 

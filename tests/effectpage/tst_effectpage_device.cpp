@@ -196,8 +196,8 @@ void TestEffectPageDevice::reportsReloadThePage()
     for (const EffectParam &p : effectParams)
         QCOMPARE(w<QSlider>(p.slider)->value(), covered(p.byte) ? reported(p.byte) : 0);
     const bool engines = ownReturn && (report == Full || report == State);
-    for (const char *sw : {"toolButton_WahWah_SW", "toolButton_Distortion_SW", "toolButton_Pitch_SW",
-                           "toolButton_Reverb_SW", "toolButton_Mode_SW"})
+    for (const char *sw : {"toolButton_WahWah_SW", "toolButton_Distortion_SW",
+                           "toolButton_Pitch_SW", "toolButton_Reverb_SW", "toolButton_Mode_SW"})
         QCOMPARE(w<QToolButton>(sw)->text(), QString(engines ? "开" : "关"));
     QCOMPARE(w<QRadioButton>("radioButton_Tubel2")->isChecked(), engines);
     QCOMPARE(w<QRadioButton>("radioButton_BPF")->isChecked(), engines);
