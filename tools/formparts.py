@@ -6,11 +6,12 @@ without a given name get Designer's automatic names in document order.
 
 Sizes: fixed=(w, h) sets minimum and maximum; minimum / maximum set one side
 only, and None in a pair leaves that dimension free (0 below, unbounded above).
+geometry=(x, y, w, h) places a widget in a parent without a layout.
 """
 
-from uiwriter import (UNBOUNDED, boolean, close_layout, close_widget, double, enum, font,
-                      item, layout_props, number, open_layout, open_widget, prop, rect,
-                      sheet, size, spacer, string)
+from uiwriter import (UNBOUNDED, attribute, boolean, close_layout, close_widget, double, enum,
+                      font, grid_item, item, layout_props, number, open_layout, open_widget, prop,
+                      rect, sheet, size, spacer, string)
 
 
 def _size_props(w, fixed=None, minimum=None, maximum=None):
@@ -25,6 +26,8 @@ def _size_props(w, fixed=None, minimum=None, maximum=None):
 
 def _common(w, kw):
     """Properties every widget may carry, in Designer's order."""
+    if 'geometry' in kw:
+        prop(w, 'geometry', rect(*kw['geometry']))
     _size_props(w, kw.get('fixed'), kw.get('minimum'), kw.get('maximum'))
     if 'increment' in kw:
         prop(w, 'sizeIncrement', size(*kw['increment']))
@@ -65,6 +68,23 @@ def VBox(children, name=None, spacing=None, margins=None):
     return _box('QVBoxLayout', 'verticalLayout', children, name, spacing, margins)
 
 
+def Grid(cells, name=None, hspacing=None, vspacing=None, spacing=None, margins=None):
+    """A grid layout; cells: [(row, column, child)], empty cells left out."""
+    def write(w):
+        open_layout(w, 'QGridLayout', name or w.auto_name('gridLayout'))
+        layout_props(w, None, margins)
+        if hspacing is not None:
+            prop(w, 'horizontalSpacing', number(hspacing))
+        if vspacing is not None:
+            prop(w, 'verticalSpacing', number(vspacing))
+        if spacing is not None:
+            prop(w, 'spacing', number(spacing))
+        for row, column, child in cells:
+            grid_item(w, row, column, child)
+        close_layout(w)
+    return write
+
+
 def HSpacer(hint=(40, 20), kind='Expanding'):
     return lambda w: spacer(w, w.auto_name('horizontalSpacer'), 'Horizontal', kind, hint)
 
@@ -75,15 +95,20 @@ def VSpacer(hint=(20, 40), kind='Expanding'):
 
 # ---------------------------------------------------------------- widgets
 
-def Widget(cls, name, layout=None, props=(), **kw):
-    """Any widget: the common properties, then props [(name, body)], then its layout."""
+def Widget(cls, name, layout=None, props=(), children=(), attributes=(), **kw):
+    """Any widget: the common properties, then props [(name, body)], its
+    attributes [(name, body)], its layout, and children placed without one."""
     def write(w):
         open_widget(w, cls, name)
         _common(w, kw)
         for key, body in props:
             prop(w, key, body)
+        for key, body in attributes:
+            attribute(w, key, body)
         if layout:
             layout(w)
+        for child in children:
+            child(w)
         close_widget(w)
     return write
 
@@ -97,6 +122,27 @@ def Label(name, text='', centred=False, **kw):
 
 def ToolButton(name, text, **kw):
     return Widget('QToolButton', name, props=[('text', string(text))], **kw)
+
+
+def RadioButton(name, text, **kw):
+    return Widget('QRadioButton', name, props=[('text', string(text))], **kw)
+
+
+def GroupBox(name, title, layout=None, children=(), **kw):
+    return Widget('QGroupBox', name, layout=layout, children=children,
+                  props=[('title', string(title))], **kw)
+
+
+def Tabs(name, pages, current=0, elide=None, **kw):
+    """A tab widget; pages: [(page object name, tab text, children placed without a layout)]."""
+    props = []
+    if elide:
+        props.append(('elideMode', enum('Qt::' + elide)))
+    props.append(('currentIndex', number(current)))
+    return Widget('QTabWidget', name, props=props, **kw,
+                  children=[Widget('QWidget', page, attributes=[('title', string(text))],
+                                   children=children)
+                            for page, text, children in pages])
 
 
 def Slider(name, top, orientation='Horizontal', value=None, single=None, page=None,
@@ -129,19 +175,24 @@ FILTER_TYPES = ['Bypass', 'Bworth-12dB', 'Bessel-12dB', 'Lnkwtz-12dB',
                 'Bwoth-24dB', 'Bessel-24dB', 'Lnkwtz-24dB']
 
 
-def FilterCombo(name, extra=(), **kw):
-    """A cut-filter type box: its item index is the filter type 0-6."""
+def Combo(name, items, extra=(), **kw):
+    """A page combo box with its items; the item index is the value it stands for."""
     def write(w):
         open_widget(w, 'DComboBox', name)
         _common(w, dict(kw, focus='StrongFocus'))
         for key, body in extra:
             prop(w, key, body)
-        for text in FILTER_TYPES:
+        for text in items:
             w.open('<item>')
             prop(w, 'text', string(text))
             w.close('</item>')
         close_widget(w)
     return write
+
+
+def FilterCombo(name, extra=(), **kw):
+    """A cut-filter type box: its item index is the filter type 0-6."""
+    return Combo(name, FILTER_TYPES, extra, **kw)
 
 
 def Frame(name, layout=None, shape='StyledPanel', shadow='Raised', props=(), **kw):
@@ -150,22 +201,27 @@ def Frame(name, layout=None, shape='StyledPanel', shadow='Raised', props=(), **k
                          ('frameShadow', enum('QFrame::' + shadow))] + list(props), **kw)
 
 
-def Line(name):
-    """A thin black horizontal rule of the title row."""
+def Line(name, thickness=3, colour='rgb(0, 0, 0)', **kw):
+    """A thin horizontal rule, 3 px high (the title row's are black)."""
     return Frame(name, shape='HLine', shadow='Plain', minimum=(None, 3), maximum=(None, 3),
-                 style='color: rgb(0, 0, 0);',
-                 props=[('lineWidth', number(3)), ('midLineWidth', number(3))])
+                 style='color: %s;' % colour,
+                 props=[('lineWidth', number(thickness)), ('midLineWidth', number(thickness))],
+                 **kw)
 
 
-def ScrollArea(name, content, style, content_style, content_minimum, height):
+def ScrollArea(name, content, style, content_style, content_minimum, height,
+               frame=('StyledPanel', 'Sunken'), centred=True):
+    """frame: (shape, shadow), or None for the toolkit's default frame."""
     def write(w):
         open_widget(w, 'QScrollArea', name)
         _size_props(w, minimum=(None, height), maximum=(None, height))
         sheet(w, style)
-        prop(w, 'frameShape', enum('QFrame::StyledPanel'))
-        prop(w, 'frameShadow', enum('QFrame::Sunken'))
+        if frame:
+            prop(w, 'frameShape', enum('QFrame::' + frame[0]))
+            prop(w, 'frameShadow', enum('QFrame::' + frame[1]))
         prop(w, 'widgetResizable', boolean(True))
-        prop(w, 'alignment', '<set>Qt::AlignCenter</set>')
+        if centred:
+            prop(w, 'alignment', '<set>Qt::AlignCenter</set>')
         Widget('QWidget', 'scrollAreaWidgetContents', layout=content,
                minimum=content_minimum, style=content_style)(w)
         close_widget(w)

@@ -12,11 +12,12 @@ import difflib
 import os
 import sys
 
+import form_effect
 import form_inputs
 import form_outputs
 import form_selectview
 
-MODULES = [form_selectview, form_inputs, form_outputs]
+MODULES = [form_selectview, form_inputs, form_outputs, form_effect]
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 
 

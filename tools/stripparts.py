@@ -210,19 +210,28 @@ def compressor_panel(names, comp_style=HEADER, attack_steps=(None, None), layout
 # ---------------------------------------------------------------- sends
 
 def send_group(caption, text, value, slider, caption_size, value_size, value_style=CLEAR_LABEL,
-               button=None):
-    """A send: caption, level label and (AUX sends) the pre/post switch above the slider."""
+               button=None, top=250, slider_kw=None, spacing=None, row_spacing=None):
+    """A caption, a value label and (AUX sends) the pre/post switch above a slider
+    of 0 to top: the send rows, and the effect parameter rows.
+
+    slider_kw: the slider's size and look (default a fixed 210x20 slider).
+    """
     row = [Label(caption, text, minimum=(caption_size[0], None),
                  maximum=(caption_size[1], 20), style=CLEAR_LABEL),
            Label(value, '100Hz', minimum=(value_size[0], 20), maximum=(value_size[1], 20),
                  style=value_style)]
     if button:
         row.append(ToolButton(button[0], button[1], fixed=(50, 20), style='\n' + SWITCH_3))
-    return group(row, Slider(slider, 250, fixed=(210, 20)))
+    return group(row, Slider(slider, top, **(slider_kw or dict(fixed=(210, 20)))),
+                 spacing, row_spacing)
 
 
-def scroll_row(panels, layout=None):
-    """The sideways-scrolling row of panels under the top bar."""
+def scroll_row(panels, layout=None, **area):
+    """The sideways-scrolling row of panels under the top bar.
+
+    layout: the name of the row's layout; area: the scroll area's frame and
+    alignment (formparts.ScrollArea).
+    """
     return ScrollArea('scrollArea', HBox(panels, name=layout, spacing=2, margins=(2, 2, 2, 2)),
-                      SCROLL_AREA, SCROLL_CONTENT, (None, 275), 295)
+                      SCROLL_AREA, SCROLL_CONTENT, (None, 275), 295, **area)
 

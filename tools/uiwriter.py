@@ -129,6 +129,16 @@ def item(w, fn, *args):
     w.close('</item>')
 
 
+def grid_item(w, row, column, fn):
+    w.open('<item row="%d" column="%d">' % (row, column))
+    fn(w)
+    w.close('</item>')
+
+
+def attribute(w, name, body):
+    w.line('<attribute name="%s">%s</attribute>' % (name, body))
+
+
 def spacer(w, name, orientation, size_type, hint):
     w.open('<spacer name="%s">' % name)
     prop(w, 'orientation', enum('Qt::' + orientation))

@@ -1,0 +1,86 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>QLabel</name>
+    <message>
+        <source>效果通道%1</source>
+        <translation>Fx%1</translation>
+    </message>
+    <message>
+        <source>主输出：</source>
+        <translation>MAIN：</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>EFF_View</name>
+    <message>
+        <source>效果通道</source>
+        <translation>Fx</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>均衡器</source>
+        <translation>EQ</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>高通：</source>
+        <translation>HPF：</translation>
+    </message>
+    <message>
+        <source>低通：</source>
+        <translation>LPF：</translation>
+    </message>
+    <message>
+        <source>增益（dB）：</source>
+        <translation>Gain(dB)：</translation>
+    </message>
+    <message>
+        <source>频率（Hz）：</source>
+        <translation>Freq(Hz)：</translation>
+    </message>
+    <message>
+        <source>Q值：</source>
+        <translation>Q：</translation>
+    </message>
+    <message>
+        <source>音量派送</source>
+        <translation>SEND</translation>
+    </message>
+    <message>
+        <source>主通道：</source>
+        <translation>MAIN：</translation>
+    </message>
+    <message>
+        <source>辅助1：</source>
+        <translation>AUX1：</translation>
+    </message>
+    <message>
+        <source>辅助2：</source>
+        <translation>AUX2：</translation>
+    </message>
+    <message>
+        <source>辅助3/4：</source>
+        <translation>AUX3/4：</translation>
+    </message>
+    <message>
+        <source>辅助5/6：</source>
+        <translation>AUX5/6：</translation>
+    </message>
+    <message>
+        <source>推子前</source>
+        <translation>Pre</translation>
+    </message>
+</context>
+</TS>
