@@ -189,11 +189,9 @@ void ChannelPage::loadEq()
     showShelves();
     showCutLabels();
     showCutSliders();
-    if (cuts[0].type) {
-        cuts[0].type->setCurrentIndex(p.hpfType);
-        cuts[1].type->setCurrentIndex(p.lpfType);
-    }
+    cuts[0].type->setCurrentIndex(p.hpfType);
     chart->setHpfType(p.hpfType);
+    cuts[1].type->setCurrentIndex(p.lpfType);
     chart->setLpfType(p.lpfType);
 }
 
@@ -234,8 +232,6 @@ void ChannelPage::updateCutSliders()
 
 void ChannelPage::showCutLabels()
 {
-    if (!cuts[0].label)
-        return;   // TRANSITIONAL: a page without its form yet
     const qint32 *r = record();
     cuts[0].label->setText(QString::number(indexToHz(r[kind.eq.hpfFreq]), 'g', 6) + "Hz");
     cuts[1].label->setText(QString::number(indexToHz(r[kind.eq.lpfFreq]), 'g', 6) + "Hz");
@@ -243,8 +239,6 @@ void ChannelPage::showCutLabels()
 
 void ChannelPage::showCutSliders()
 {
-    if (!cuts[0].slider)
-        return;   // TRANSITIONAL: a page without its form yet
     cuts[0].slider->setValue(chart->cutSliderPos(0));
     cuts[1].slider->setValue(chart->cutSliderPos(1));
 }
@@ -270,23 +264,17 @@ void ChannelPage::showShelves()
 
 void ChannelPage::showBandGain(int b, float db)
 {
-    if (b >= bands.size())
-        return;
     bands[b].gainEdit->setText(QString::number(db, 'f', 1));
     bands[b].gain->setValue(record()[kind.eq.gain0 + b]);
 }
 
 void ChannelPage::showBandFreq(int b, float hz)
 {
-    if (b >= bands.size())
-        return;
     bands[b].freqEdit->setText(QString::number(hz, 'g', 6));
 }
 
 void ChannelPage::showBandQ(int b, float q)
 {
-    if (b >= bands.size())
-        return;
     bands[b].q->setValue(q);
 }
 
@@ -459,7 +447,7 @@ void ChannelPage::applyChartValue(GEQ_Param p)
     qint32 *r = record();
 
     updating = false;
-    if (handle >= 0 && handle < f.pageBands) {
+    if (handle >= 0 && handle < bands.size()) {
         const float gain = qBound(-MaxDb, std::isnan(p.gain) ? 0.0f : p.gain, MaxDb);
         const float q = qBound(MinQ10 / 10.0f, std::isnan(p.q) ? 0.0f : p.q, MaxQ10 / 10.0f);
         r[f.freq0 + handle] = hzToFreqIndex(hz);
@@ -478,10 +466,8 @@ void ChannelPage::applyChartValue(GEQ_Param p)
     } else if (handle == kHpfHandle || handle == kLpfHandle) {
         const int side = handle == kHpfHandle ? 0 : 1;
         r[side == 0 ? f.hpfFreq : f.lpfFreq] = hzToFreqIndex(hz);
-        if (cuts[side].slider) {   // TRANSITIONAL: a page without its form yet
-            cuts[side].slider->setValue(chart->cutSliderPos(side));
-            cuts[side].label->setText(QString::number(hz) + "Hz");
-        }
+        cuts[side].slider->setValue(chart->cutSliderPos(side));
+        cuts[side].label->setText(QString::number(hz) + "Hz");
         send(side == 0 ? ParamType::HpfFreq : ParamType::LpfFreq);
     }
     updating = true;
