@@ -27,5 +27,9 @@
         <source>Q:</source>
         <translation>Q：</translation>
     </message>
+    <message>
+        <source>延时-左</source>
+        <translation>延时-左：</translation>
+    </message>
 </context>
 </TS>
