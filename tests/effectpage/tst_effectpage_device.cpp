@@ -16,19 +16,18 @@
 #include "commandframe.h"
 #include "eff_view.h"
 #include "effectparams.h"
-#include "fakemixer.h"
+#include "devicesession.h"
 #include "handframes.h"
 #include "mainview.h"
-#include "mainwindow.h"
 #include "mixermodel.h"
-#include "modalanswerer.h"
-#include "workdir.h"
+
+#include <memory>
 
 namespace {
 
 using P = EffectParamBlock;
 
-constexpr int LinkTimeoutMs = 10000;
+constexpr int LinkTimeoutMs = DeviceSession::LinkTimeoutMs;
 // Longer than two polls of the link: a reply sent now reaches the window as a
 // read of its own, not glued to the next one.
 constexpr int ReadApartMs = 450;
@@ -98,45 +97,31 @@ private:
         return widget;
     }
 
-    FakeMixer *mixer = nullptr;
-    TemporaryWorkDir *workDir = nullptr;
-    MainWindow *window = nullptr;
+    std::unique_ptr<DeviceSession> s;
     MainView *mainView = nullptr;
     EFF_View *page = nullptr;
-    ModalAnswerer *boxes = nullptr;
 };
 
 void TestEffectPageDevice::init()
 {
-    mixer = new FakeMixer;
-    QVERIFY(mixer->listen());
-    workDir = new TemporaryWorkDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(workDir->pointLinkAt(mixer->port()));
-    window = new MainWindow;
-    mainView = window->findChild<MainView *>();
-    page = window->findChild<EFF_View *>();
+    s = std::make_unique<DeviceSession>();
+    QVERIFY(s->isValid());
+    mainView = s->window->findChild<MainView *>();
+    page = s->window->findChild<EFF_View *>();
     QVERIFY(mainView && page);
-    boxes = new ModalAnswerer;
     connectDevice();
 }
 
 void TestEffectPageDevice::cleanup()
 {
-    delete boxes;
-    delete window;   // ends the link thread
-    delete mixer;
-    delete workDir;
+    s.reset();
 }
 
 void TestEffectPageDevice::connectDevice()
 {
-    window->findChild<QAction *>("action_C")->trigger();
-    const QByteArray syncDone = makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone,
-                                          SystemCommand::SyncArg);
-    QTRY_VERIFY_WITH_TIMEOUT(mixer->frames().contains(syncDone), LinkTimeoutMs);
+    QVERIFY(s->connectDevice());
     QTest::qWait(ReadApartMs);   // the acknowledgement of the synchronisation
-    boxes->texts.clear();
+    s->boxes.clear();
 }
 
 void TestEffectPageDevice::reportsReloadThePage_data()
@@ -160,23 +145,23 @@ void TestEffectPageDevice::reportsReloadThePage()
 
     mainView->showChannel(shown);
     QSignalSpy pageFrames(mainView, &MainView::CommunicationWrite);
-    const int sent = mixer->frameCount();
+    const int sent = s->mixer.frameCount();
     const EffectChannelData &r = effectChannels[effectReturn];
     switch (report) {
     case Full:
-        mixer->sendFullEffectReport(effectReturn, fullLayout());
+        s->mixer.sendFullEffectReport(effectReturn, fullLayout());
         QTRY_COMPARE(int(r[EffectChannelData::modProgram]), ModProgram);
         break;
     case State:
-        mixer->sendEffectStateReport(effectReturn, 2, stateLayout());
+        s->mixer.sendEffectStateReport(effectReturn, 2, stateLayout());
         QTRY_COMPARE(int(r[EffectChannelData::modProgram]), ModProgram);
         break;
     case ReverbParams:
-        mixer->sendProgramReport(effectReturn, 0xF6, bytesOf(P::revLevel, 11));
+        s->mixer.sendProgramReport(effectReturn, 0xF6, bytesOf(P::revLevel, 11));
         QTRY_COMPARE(int(r.params[P::revLevel]), reported(P::revLevel));
         break;
     case ModParams:
-        mixer->sendProgramReport(effectReturn, 0xF7, bytesOf(P::modLevel, 8));
+        s->mixer.sendProgramReport(effectReturn, 0xF7, bytesOf(P::modLevel, 8));
         QTRY_COMPARE(int(r.params[P::modLevel]), reported(P::modLevel));
         break;
     }
@@ -209,8 +194,8 @@ void TestEffectPageDevice::reportsReloadThePage()
 
     QCOMPARE(pageFrames.count(), 0);
     QTest::qWait(ReadApartMs);
-    QCOMPARE(mixer->frameCount(), sent);
-    QVERIFY(boxes->texts.isEmpty());
+    QCOMPARE(s->mixer.frameCount(), sent);
+    QVERIFY(s->boxes.texts.isEmpty());
 }
 
 void TestEffectPageDevice::storeAndRecallAUserMemory()
@@ -220,31 +205,31 @@ void TestEffectPageDevice::storeAndRecallAUserMemory()
     QCOMPARE(memories->currentIndex(), -1);
 
     // Store the effect 2 settings into memory 5.
-    int sent = mixer->frameCount();
+    int sent = s->mixer.frameCount();
     w<QToolButton>("toolButton_Save")->menu()->actions().at(4)->trigger();
-    QVERIFY(mixer->waitForFrames(sent + 1));
-    QCOMPARE(mixer->frames().last(), handParamFrame(0x0A, 0x2B, 5));
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"完成!"}, LinkTimeoutMs);
+    QVERIFY(s->mixer.waitForFrames(sent + 1));
+    QCOMPARE(s->mixer.frames().last(), handParamFrame(0x0A, 0x2B, 5));
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"完成!"}, LinkTimeoutMs);
     QCOMPARE(memories->currentIndex(), -1);
     QCOMPARE(int(effectChannels[1].params[P::userPreset]), 0);
 
     // Recall memory 20 into effect 1: the plain acknowledgement changes
     // nothing, the report of the recalled settings reloads the page.
-    boxes->texts.clear();
+    s->boxes.texts.clear();
     mainView->showChannel(9);
-    sent = mixer->frameCount();
+    sent = s->mixer.frameCount();
     memories->setCurrentIndex(19);
-    QVERIFY(mixer->waitForFrames(sent + 1));
-    QCOMPARE(mixer->frames().last(), handParamFrame(0x09, 0x2A, 20));
+    QVERIFY(s->mixer.waitForFrames(sent + 1));
+    QCOMPARE(s->mixer.frames().last(), handParamFrame(0x09, 0x2A, 20));
     QCOMPARE(int(effectChannels[0].params[P::userPreset]), 20);
     QTest::qWait(ReadApartMs);   // the device's acknowledgement
-    mixer->sendFullEffectReport(0, fullLayout());
+    s->mixer.sendFullEffectReport(0, fullLayout());
     QTRY_COMPARE(w<QSlider>("horizontalSlider_Reverb_LevelRev")->value(), reported(P::revLevel));
     QCOMPARE(memories->currentIndex(), 19);
     QCOMPARE(int(effectChannels[0].params[P::userPreset]), 20);
     QTest::qWait(ReadApartMs);
-    QCOMPARE(mixer->frameCount(), sent + 1);
-    QVERIFY(boxes->texts.isEmpty());
+    QCOMPARE(s->mixer.frameCount(), sent + 1);
+    QVERIFY(s->boxes.texts.isEmpty());
 }
 
 QTEST_MAIN(TestEffectPageDevice)

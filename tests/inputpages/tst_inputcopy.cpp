@@ -3,34 +3,17 @@
 // record is copied keeping the target's own strip; a copy the device never
 // confirms ends with the time-out.
 
-#include <QAction>
 #include <QMenu>
 #include <QToolButton>
 #include <QtTest>
 
-#include "commandframe.h"
-#include "fakemixer.h"
+#include "devicesession.h"
 #include "inputview.h"
-#include "mainview.h"
-#include "mainwindow.h"
 #include "mixermodel.h"
-#include "modalanswerer.h"
-#include "workdir.h"
 
 #include <memory>
 
 using F = InputChannelData;
-
-namespace {
-
-constexpr int LinkTimeoutMs = 10000;
-
-QByteArray syncDone()
-{
-    return makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg);
-}
-
-} // namespace
 
 class TestInputCopy : public QObject
 {
@@ -46,45 +29,33 @@ private:
     void connectAndShow(int ch);
     QAction *copyAction(int target) const;
 
-    std::unique_ptr<FakeMixer> mixer;
-    std::unique_ptr<TemporaryWorkDir> workDir;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<ModalAnswerer> boxes;
+    std::unique_ptr<DeviceSession> s;
 };
 
 void TestInputCopy::init()
 {
-    mixer = std::make_unique<FakeMixer>();
-    QVERIFY(mixer->listen());
-    workDir = std::make_unique<TemporaryWorkDir>();
-    QVERIFY(workDir->pointLinkAt(mixer->port()));
-    window = std::make_unique<MainWindow>();
-    boxes = std::make_unique<ModalAnswerer>();
+    s = std::make_unique<DeviceSession>();
+    QVERIFY(s->isValid());
 }
 
 void TestInputCopy::cleanup()
 {
-    boxes.reset();
-    window.reset();   // ends the link thread
-    mixer.reset();
-    workDir.reset();
+    s.reset();
 }
 
-// Connects (hello, dump, synchronisation done), then shows ch on the
-// parameter page as the all-channels page's enter button does.
+// Connects, then shows ch on the parameter page as the all-channels page's
+// enter button does.
 void TestInputCopy::connectAndShow(int ch)
 {
-    window->findChild<QAction *>("action_C")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(mixer->frames().count(syncDone()), 1, LinkTimeoutMs);
-    QMetaObject::invokeMethod(window.get(), "enterInterface", Q_ARG(int, ch));
+    QVERIFY(s->connectDevice());
+    s->window->enterInterface(ch);
     QCOMPARE(currentChannel, ch);
-    mixer->clearFrames();
-    boxes->clear();
+    s->mixer.clearFrames();
 }
 
 QAction *TestInputCopy::copyAction(int target) const
 {
-    auto *copy = window->findChild<InputView *>()->findChild<QToolButton *>("toolButton_Copy");
+    auto *copy = s->window->findChild<InputView *>()->findChild<QToolButton *>("toolButton_Copy");
     return copy->menu()->actions().at(target);
 }
 
@@ -99,13 +70,13 @@ void TestInputCopy::confirmedCopyKeepsTargetStrip()
     }
 
     copyAction(5)->trigger();
-    QVERIFY(!window->isEnabled());   // locked until the device confirms
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"完成!"}, LinkTimeoutMs);
+    QVERIFY(!s->window->isEnabled());   // locked until the device confirms
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"完成!"}, DeviceSession::LinkTimeoutMs);
 
-    QCOMPARE(mixer->frames().first().toHex(' '),
+    QCOMPARE(s->mixer.frames().first().toHex(' '),
              makeFrame(ParamType::SystemCommand, SystemCommand::CopyChannel, 5).toHex(' '));
-    QCOMPARE(mixer->frames().first().mid(FrameHeaderSize), QByteArray::fromHex("0441020548"));
-    QVERIFY(window->isEnabled());
+    QCOMPARE(s->mixer.frames().first().mid(FrameHeaderSize), QByteArray::fromHex("0441020548"));
+    QVERIFY(s->window->isEnabled());
     for (int f = 0; f < F::FieldCount; ++f) {
         const bool kept = f == F::mute || f == F::pfl || f == F::phantom48V || f == F::fader;
         QCOMPARE(target[f], kept ? 100 + f : 10 + f);
@@ -118,12 +89,12 @@ void TestInputCopy::unconfirmedCopyEndsWithTimeOut()
     connectAndShow(0);
     inputChannels[0][F::pan] = 7;
     inputChannels[1][F::pan] = 100;
-    mixer->setAutoReply(FakeMixer::ReplyNever);
+    s->mixer.setAutoReply(FakeMixer::ReplyNever);
     copyAction(1)->trigger();
-    QVERIFY(!window->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"通信超时，请检查相应的接口!"},
-                              LinkTimeoutMs);
-    QVERIFY(window->isEnabled());
+    QVERIFY(!s->window->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
+                              DeviceSession::LinkTimeoutMs);
+    QVERIFY(s->window->isEnabled());
     QCOMPARE(inputChannels[1][F::pan], 100);   // nothing copied
 }
 

@@ -33,21 +33,6 @@ using F = InputChannelData;
 
 namespace {
 
-QByteArray frameOf(const char *hexAfterHeader)
-{
-    return QByteArray(reinterpret_cast<const char *>(FrameHeader), FrameHeaderSize)
-        + QByteArray::fromHex(hexAfterHeader);
-}
-
-GEQ_Param dragStep(int handle, int hz, float gain, float q)
-{
-    GEQ_Param p;
-    p.gain = gain;
-    p.q = q;
-    p.handleFreq = qint32((quint32(handle) << 16) | quint32(hz));
-    return p;
-}
-
 const char *pageOf(int ch)
 {
     return ch < FirstStereoChannel ? "InputView" : ch < DigitalChannel ? "StereoView" : "DigitalView";

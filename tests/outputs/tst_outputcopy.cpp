@@ -8,24 +8,17 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "commandframe.h"
-#include "fakemixer.h"
-#include "mainwindow.h"
+#include "devicesession.h"
 #include "mixermodel.h"
-#include "modalanswerer.h"
 #include "outputview.h"
-#include "workdir.h"
+
+#include <memory>
 
 using F = OutputChannelData;
 
 namespace {
 
-constexpr int LinkTimeoutMs = 10000;
-
-QByteArray syncDone()
-{
-    return makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg);
-}
+constexpr int LinkTimeoutMs = DeviceSession::LinkTimeoutMs;
 
 // A record whose every field differs from the other test record's.
 OutputChannelData numbered(int base)
@@ -53,45 +46,29 @@ private:
     void connectDevice();
     QAction *copyAction(int target) const;
 
-    FakeMixer *mixer = nullptr;
-    TemporaryWorkDir *workDir = nullptr;
-    MainWindow *window = nullptr;
-    ModalAnswerer *boxes = nullptr;
+    std::unique_ptr<DeviceSession> s;
 };
 
 void TestOutputCopy::init()
 {
-    mixer = new FakeMixer;
-    QVERIFY(mixer->listen());
-    workDir = new TemporaryWorkDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(workDir->pointLinkAt(mixer->port()));
-    window = new MainWindow;
-    boxes = new ModalAnswerer;
+    s = std::make_unique<DeviceSession>();
+    QVERIFY(s->isValid());
 }
 
 void TestOutputCopy::cleanup()
 {
-    delete boxes;
-    delete window;   // ends the link thread
-    delete mixer;
-    delete workDir;
+    s.reset();
 }
 
-// Connect, hello, dump, synchronisation done.
 void TestOutputCopy::connectDevice()
 {
-    QAction *connectAction = window->findChild<QAction *>("action_C");
-    QVERIFY(connectAction);
-    connectAction->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(mixer->frames().count(syncDone()), 1, LinkTimeoutMs);
-    boxes->texts.clear();
+    QVERIFY(s->connectDevice());
 }
 
 // The copy menu's action for target 0 (AUX1) or 1 (AUX2), as the user picks it.
 QAction *TestOutputCopy::copyAction(int target) const
 {
-    auto *button = window->findChild<OutputView *>()->findChild<QToolButton *>("toolButton_Copy");
+    auto *button = s->window->findChild<OutputView *>()->findChild<QToolButton *>("toolButton_Copy");
     if (!button || button->isHidden() || !button->menu())
         return nullptr;
     return button->menu()->actions().value(target);
@@ -103,23 +80,23 @@ void TestOutputCopy::auxCopiesBothWays()
     struct Way { int from; int to; const char *frame; };
     for (const Way &way : {Way{11, 1, "c5 67 35 31 31 30 04 41 0b 0c 58"},
                            Way{12, 0, "c5 67 35 31 31 30 04 41 0c 0b 58"}}) {
-        window->enterInterface(way.from);
+        s->window->enterInterface(way.from);
         const OutputChannelData source = numbered(way.from * 100);
         const OutputChannelData target = numbered(way.to * 100 + 50);
         outputChannels[way.from - FirstOutputChannel] = source;
         outputChannels[way.to] = target;
-        boxes->texts.clear();
+        s->boxes.texts.clear();
 
         QAction *action = copyAction(way.to);
         QVERIFY(action);
         QVERIFY(action->isEnabled());
         action->trigger();
-        QVERIFY(!window->isEnabled());   // locked until the device confirms
+        QVERIFY(!s->window->isEnabled());   // locked until the device confirms
         QCOMPARE(copyTargetChannel, way.to);
 
-        QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"完成!"}, LinkTimeoutMs);
-        QVERIFY(window->isEnabled());
-        QVERIFY(mixer->frames().contains(QByteArray::fromHex(way.frame)));
+        QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"完成!"}, LinkTimeoutMs);
+        QVERIFY(s->window->isEnabled());
+        QVERIFY(s->mixer.frames().contains(QByteArray::fromHex(way.frame)));
         // The target takes every field but its own mute, PFL, field 2 and fader.
         for (int f = 0; f < F::FieldCount; ++f) {
             const bool kept = f == F::mute || f == F::pfl || f == 2 || f == F::fader;
@@ -133,24 +110,24 @@ void TestOutputCopy::auxCopiesBothWays()
 void TestOutputCopy::unconfirmedCopyEndsWithTheTimeOut()
 {
     connectDevice();
-    window->enterInterface(12);
+    s->window->enterInterface(12);
     const OutputChannelData aux1 = numbered(7);
     outputChannels[0] = aux1;
-    mixer->setAutoReply(FakeMixer::ReplyNever);
+    s->mixer.setAutoReply(FakeMixer::ReplyNever);
 
     QAction *action = copyAction(0);
     QVERIFY(action);
     action->trigger();
-    QVERIFY(!window->isEnabled());
-    QVERIFY(mixer->waitForFrames(mixer->frameCount() + 1));
-    QCOMPARE(mixer->frames().last(), QByteArray::fromHex("c5 67 35 31 31 30 04 41 0c 0b 58"));
+    QVERIFY(!s->window->isEnabled());
+    QVERIFY(s->mixer.waitForFrames(s->mixer.frameCount() + 1));
+    QCOMPARE(s->mixer.frames().last(), QByteArray::fromHex("c5 67 35 31 31 30 04 41 0c 0b 58"));
 
     // The link gives up after about 6.4 s; the window warns and unlocks.
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"通信超时，请检查相应的接口!"},
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
                               3 * LinkTimeoutMs);
-    QVERIFY(window->isEnabled());
+    QVERIFY(s->window->isEnabled());
     QVERIFY(memcmp(&outputChannels[0], &aux1, sizeof aux1) == 0);
-    QTRY_VERIFY(!mixer->isConnected());   // the window closed the link
+    QTRY_VERIFY(!s->mixer.isConnected());   // the window closed the link
 }
 
 QTEST_MAIN(TestOutputCopy)

@@ -38,21 +38,6 @@ template<typename W> W *child(const QWidget *page, const QByteArray &name)
     return page->findChild<W *>(QString::fromLatin1(name));
 }
 
-QByteArray frameOf(const char *hexAfterHeader)
-{
-    return QByteArray(reinterpret_cast<const char *>(FrameHeader), FrameHeaderSize)
-        + QByteArray::fromHex(hexAfterHeader);
-}
-
-GEQ_Param dragStep(int handle, int hz, float gain, float q)
-{
-    GEQ_Param p;
-    p.gain = gain;
-    p.q = q;
-    p.handleFreq = qint32((quint32(handle) << 16) | quint32(hz & 0xFFFF));
-    return p;
-}
-
 } // namespace
 
 class TestOutputPages : public QObject

@@ -6,6 +6,7 @@
 // values, every (reply pattern, frame) pair the pages send recorded in order.
 
 #include "chartview.h"
+#include "commandframe.h"
 #include "mainview.h"
 #include "mixermodel.h"
 
@@ -19,6 +20,23 @@
 #include <iterator>
 
 using SentFrame = QPair<QByteArray, QByteArray>;   // reply pattern, frame
+
+// A frame given as the hex bytes that follow the frame header.
+inline QByteArray frameOf(const char *hexAfterHeader)
+{
+    return QByteArray(reinterpret_cast<const char *>(FrameHeader), FrameHeaderSize)
+        + QByteArray::fromHex(hexAfterHeader);
+}
+
+// One drag step of a graph handle, as the graph reports it.
+inline GEQ_Param dragStep(int handle, int hz, float gain, float q)
+{
+    GEQ_Param p;
+    p.gain = gain;
+    p.q = q;
+    p.handleFreq = qint32((quint32(handle) << 16) | quint32(hz & 0xFFFF));
+    return p;
+}
 
 // The model as the program starts: every field zero, then the start values.
 // Built before the pages, which may mark fields of their own at construction.

@@ -1,0 +1,54 @@
+#ifndef DEVICESESSION_H
+#define DEVICESESSION_H
+
+// The real main window talking to the fake mixer over 127.0.0.1, from a
+// temporary working directory whose settings point the link there, with the
+// modal boxes it raises answered and recorded.
+
+#include "commandframe.h"
+#include "fakemixer.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "workdir.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <memory>
+
+class DeviceSession
+{
+public:
+    static constexpr int LinkTimeoutMs = 10000;   // the main window's own watchdog
+
+    DeviceSession()
+    {
+        if (mixer.listen() && workDir.isValid() && workDir.pointLinkAt(mixer.port()))
+            window = std::make_unique<MainWindow>();
+    }
+    ~DeviceSession() { window.reset(); }   // ends the link thread while its peer lives
+    DeviceSession(const DeviceSession &) = delete;
+    DeviceSession &operator=(const DeviceSession &) = delete;
+
+    bool isValid() const { return window != nullptr; }
+
+    // Connects from the device menu and waits for the session to be set up:
+    // hello, state dump, synchronisation done. The boxes it raised are forgotten.
+    bool connectDevice()
+    {
+        const QByteArray syncDone = makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone,
+                                              SystemCommand::SyncArg);
+        window->findChild<QAction *>(QStringLiteral("action_C"))->trigger();
+        const bool done = QTest::qWaitFor([&] { return mixer.frames().contains(syncDone); },
+                                          LinkTimeoutMs);
+        boxes.clear();
+        return done;
+    }
+
+    FakeMixer mixer;
+    TemporaryWorkDir workDir;
+    std::unique_ptr<MainWindow> window;
+    ModalAnswerer boxes;
+};
+
+#endif // DEVICESESSION_H
