@@ -10,6 +10,7 @@
 #include "dslider.h"
 #include "mainview.h"
 #include "mixermodel.h"
+#include "pageharness.h"
 #include "translation.h"
 #include "valuetext.h"
 
@@ -24,15 +25,6 @@
 #include <memory>
 
 namespace {
-
-GEQ_Param dragStep(int handle, int hz, float gain = 0.0f, float q = 1.0f)
-{
-    GEQ_Param p;
-    p.gain = gain;
-    p.q = q;
-    p.handleFreq = qint32((quint32(handle) << 16) | quint32(hz & 0xFFFF));
-    return p;
-}
 
 // The EQ fields of a channel's record, whatever its kind.
 struct EqFields

@@ -29,7 +29,7 @@ inline QByteArray frameOf(const char *hexAfterHeader)
 }
 
 // One drag step of a graph handle, as the graph reports it.
-inline GEQ_Param dragStep(int handle, int hz, float gain, float q)
+inline GEQ_Param dragStep(int handle, int hz, float gain = 0.0f, float q = 1.0f)
 {
     GEQ_Param p;
     p.gain = gain;
