@@ -64,9 +64,10 @@ def top(cls):
                         switch('toolButton_48V', '48V', (80, 30)), HSpacer()] + lr_buttons())
     if cls == 'StereoView':
         return top_bar([HSpacer()] + lr_buttons())
+    # Packed tight: the 36 px bar leaves the slider just room for its handle.
     pan = VBox([Label('label_PAN', 'L', centred=True, minimum=(50, 15), maximum=(2000, 15),
                       style=PAN_LABEL_GREY),
-                pan_slider(minimum=(150, None), maximum=(208, None))])
+                pan_slider(minimum=(150, None), maximum=(208, None))], spacing=0)
     return top_bar([pan, HSpacer()] + lr_buttons())
 
 
