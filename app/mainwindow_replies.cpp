@@ -130,10 +130,16 @@ void MainWindow::CommunicationData(QByteArray data)
     // Message boxes run the event loop, so later reads may end the session
     // before the rest of this read is acted on.
     const int session = endedSessions;
-    for (const ReplyEvent &reply : events) {
+    for (int i = 0; i < events.size(); ++i) {
         if (endedSessions != session)
             return;
-        handleReply(reply);
+        // Of a run of level reports only the last one is shown: the ones
+        // before it would be overwritten at once, and a flooding device
+        // brings thousands in one read.
+        if (events.at(i).kind == ReplyEvent::LevelReport && i + 1 < events.size()
+            && events.at(i + 1).kind == ReplyEvent::LevelReport)
+            continue;
+        handleReply(events.at(i));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ui_selectview.h"
 
 #include "commandframe.h"
+#include "levelmeter.h"
 #include "mixermodel.h"
 #include "pagedressing.h"
 #include "stylehelpers.h"
@@ -458,23 +459,12 @@ void SelectView::setBusSelectorStyle(int bus, bool on)
 
 void SelectView::setMainLevelL(int level)
 {
-    setMeter(level, ui->progressBar_L1, ui->progressBar_L2, ui->progressBar_L3);
+    showMeterLevel(level, ui->progressBar_L1, ui->progressBar_L2, ui->progressBar_L3);
 }
 
 void SelectView::setMainLevelR(int level)
 {
-    setMeter(level, ui->progressBar_R1, ui->progressBar_R2, ui->progressBar_R3);
-}
-
-// The three segments (0-90, 90-120, 120-127) form one meter of 0-127; a
-// level outside it leaves the meter as it was.
-void SelectView::setMeter(int level, QProgressBar *low, QProgressBar *middle, QProgressBar *top)
-{
-    if (level < 0 || level > 127)
-        return;
-    low->setValue(qMin(level, 90));
-    middle->setValue(qBound(90, level, 120));
-    top->setValue(qMax(level, 120));
+    showMeterLevel(level, ui->progressBar_R1, ui->progressBar_R2, ui->progressBar_R3);
 }
 
 // ---------------------------------------------------------------- texts

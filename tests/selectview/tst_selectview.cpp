@@ -608,7 +608,7 @@ private slots:
         QTest::newRow("127") << 127 << 90 << 120 << 127;
         QTest::newRow("128 unchanged") << 128 << 90 << 100 << 120;
         QTest::newRow("255 unchanged") << 255 << 90 << 100 << 120;
-        QTest::newRow("-1 unchanged") << -1 << 90 << 100 << 120;
+        QTest::newRow("-1 empties") << -1 << 0 << 90 << 120;
     }
 
     void meters()
