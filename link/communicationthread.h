@@ -76,6 +76,10 @@ private:
     bool passLinkCheck(QIODevice *device, bool network);
     void writeTransport(const QByteArray &bytes);
     QByteArray readTransport();
+    // The transport in use closed or failed.
+    bool transportGone() const;
+    void serialPortFailed();
+    void endLostLink();
     void shutDown();
     void stopThread();
 

@@ -158,6 +158,36 @@ private slots:
         QVERIFY(f.queuedPatterns().isEmpty());
     }
 
+    // The device answers and closes the connection: the tick that reads the
+    // answer acknowledges and delivers it, then ends the link with the
+    // time-out status, and the next frame never goes out.
+    void closedConnectionEndsTheLink()
+    {
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(0);
+        const QByteArray a = handParamFrame(0, 0x01, 10);
+        const QByteArray b = handParamFrame(1, 0x02, 127);
+        f.write(handParamPattern(a), a);
+        f.write(handParamPattern(b), b);
+        QVERIFY(f.mixer.waitForFrames(1));
+        f.mixer.sendRaw(handParamPattern(a) + hex("39b51020"));
+        f.mixer.closePeer();
+        QTRY_VERIFY(!f.mixer.isConnected());
+
+        f.tick();
+        QTRY_COMPARE(f.recorder.statuses,
+                     QList<int>({LinkNetworkOpen, LinkAcknowledged, LinkTimeout}));
+        QCOMPARE(f.recorder.allRead(), handParamPattern(a) + hex("39b51020"));
+        QVERIFY(!f.link->linkOpen);
+        QVERIFY(f.queuedFrames().isEmpty());
+        QCOMPARE(f.mixer.frameCount(), 1);   // b never went out
+        f.tick();
+        QTest::qWait(20);
+        QCOMPARE(f.recorder.statuses.size(), 3);
+    }
+
     // Ticked by hand: writes at ticks 0, 2, 5, ... 29, time-out at tick 32.
     void silentDeviceResendScheduleAndTimeout()
     {

@@ -152,7 +152,7 @@ private slots:
         read += client->readAll();
         QCOMPARE(qint64(read.size()), 4 * mixer->floodReportsSent());
         for (int n = 0; n < read.size() / 4; ++n) {
-            const QByteArray expected = QByteArray::fromHex("39b5") + char(n % 128) + char(127 - n % 128);
+            const QByteArray expected = QByteArray::fromHex("39b5") + char(n * 37 % 128) + char(n * 91 % 128);
             QCOMPARE(read.mid(4 * n, 4), expected);
         }
         QTest::qWait(20);

@@ -105,6 +105,12 @@ void FakeMixer::disconnectPeer()
     buffer.clear();
 }
 
+void FakeMixer::closePeer()
+{
+    if (auto *socket = qobject_cast<QAbstractSocket *>(peer.data()))
+        socket->disconnectFromHost();
+}
+
 bool FakeMixer::isConnected() const
 {
     if (!peer)
@@ -182,7 +188,7 @@ void FakeMixer::sendDueLevels()
     QByteArray reports;
     reports.reserve(int(due - floodNext) * 4);
     for (; floodNext < due; ++floodNext)
-        reports += levelTag + char(floodNext % 128) + char(127 - floodNext % 128);
+        reports += levelTag + char(floodNext * 37 % 128) + char(floodNext * 91 % 128);
     floodSent += reports.size() / 4;
     sendRaw(reports);
 }
@@ -313,8 +319,7 @@ QByteArray FakeMixer::replyFor(const QByteArray &frame)
 void FakeMixer::sendCutDump(const QByteArray &head)
 {
     sendRaw(head + dumpBytes.left(dumpCut));
-    if (auto *socket = qobject_cast<QAbstractSocket *>(peer.data()))
-        socket->disconnectFromHost();
+    closePeer();
 }
 
 void FakeMixer::writeInParts(const QByteArray &data)

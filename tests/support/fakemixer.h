@@ -44,7 +44,10 @@ public:
     void serveDevice(QIODevice *device);
     bool isConnected() const;
     int connectionCount() const;          // TCP connections accepted so far
-    void disconnectPeer();
+    void disconnectPeer();                // drops the peer at once
+    // Closes the TCP connection once what was written has gone out, as a
+    // device that goes away.
+    void closePeer();
 
     // Behaviour.
     void setLinkCheckAnswer(const QByteArray &answer);   // default A5 5A; empty: no answer
@@ -58,7 +61,8 @@ public:
     void setDumpCut(int bytes);
     // Sends level reports at this many per second while a peer is connected
     // (each millisecond whatever is due, in one write); 0 stops. Report n of
-    // the flood carries the levels n % 128 (left) and 127 - n % 128 (right).
+    // the flood carries the levels 37n % 128 (left) and 91n % 128 (right), so
+    // each one moves both meters a long way.
     void setLevelFlood(int reportsPerSecond);
     qint64 floodReportsSent() const;   // since the flood was last started
 
