@@ -61,6 +61,7 @@ void MainWindow::sendSyncDone()
 void MainWindow::endSession()
 {
     ++endedSessions;
+    byeSent = false;
     replies().reset();
     uploadPending = false;
     copySourceChannel = -1;
@@ -99,8 +100,12 @@ void MainWindow::CommunicationCheckout(int num)
         setWindowTitle(idleTitle());
         break;
     case LinkTimeout:
+        if (closeRequested) {
+            qDebug() << "time-out of a closed link";
+            break;
+        }
         endSession();
-        emit CommunicationClose();
+        closeLink();
         linkIconLabel->hide();
         clearMeters();
         deviceConnected = 0;
@@ -110,6 +115,7 @@ void MainWindow::CommunicationCheckout(int num)
             qDebug() << "错误！";
         setEnabled(true);
         setWindowTitle(idleTitle());
+        connectIfRequested();
         break;
     default:   // acknowledgements and unknown codes
         break;
@@ -158,10 +164,11 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         endSession();
         detectTimer->stop();
         deviceConnected = 0;
-        emit CommunicationClose();
+        closeLink();
         linkIconLabel->hide();
         clearMeters();
         setWindowTitle(idleTitle());
+        connectIfRequested();
         break;
     case ReplyEvent::DumpComplete:
         completeDump(reply);
