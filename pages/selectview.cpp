@@ -436,7 +436,7 @@ void SelectView::refreshAll()
 
 void SelectView::setPhantomStyle(QToolButton *button, int value)
 {
-    button->setStyleSheet(QString::fromLatin1(value ? switchOnSheet : switchOffSheet));
+    setSheet(button, value ? switchOnSheet : switchOffSheet);
 }
 
 void SelectView::setAssignStyle(int side, int channel)
@@ -444,15 +444,15 @@ void SelectView::setAssignStyle(int side, int channel)
     const Strip &strip = strips[channel];
     const qint32 value = assignField(channel, side);
     if (side == 0)
-        strip.left->setStyleSheet(QString::fromLatin1(value ? leftOnStyle : leftOffStyle));
+        setSheet(strip.left, value ? leftOnStyle : leftOffStyle);
     else
-        strip.right->setStyleSheet(QString::fromLatin1(value ? rightOnStyle : rightOffStyle));
+        setSheet(strip.right, value ? rightOnStyle : rightOffStyle);
 }
 
 void SelectView::setBusSelectorStyle(int bus, bool on)
 {
     if (QAbstractButton *selector = busGroup->button(bus))
-        selector->setStyleSheet(on ? QString::fromLatin1(busSelectedStyle) : QString());
+        setSheet(selector, on ? busSelectedStyle : "");
 }
 
 // ---------------------------------------------------------------- meters
