@@ -328,9 +328,14 @@ void MainWindow::action_Save(QAction *action)
 
 void MainWindow::savePresetFile()
 {
-    const QString name = QFileDialog::getSaveFileName(this, tr("保存数据"), dataDir,
-                                                      tr("Korvel Files(*.kv)"));
+    // A name typed without a suffix gets ".kv", or the load dialog, which
+    // lists *.kv only, would never show the file again.
+    QFileDialog dialog(this, tr("保存数据"), dataDir, tr("Korvel Files(*.kv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("kv"));
+    const bool chosen = dialog.exec() == QDialog::Accepted;
     dataDir.clear();
+    const QString name = chosen ? dialog.selectedFiles().value(0) : QString();
     if (name.isEmpty())
         return;
     const QByteArray image = serialiseModel();
