@@ -8,33 +8,26 @@
 // Usage: bench_meters [seconds per rate]   (default 10)
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 #include <functional>
+#include <unistd.h>
 
+#include "benchapplication.h"
 #include "ch340ports.h"
 #include "commandframe.h"
 #include "fakemixer.h"
 #include "mainwindow.h"
-#include "platformfonts.h"
 #include "workdir.h"
 
 namespace {
-
-// The program's debug lines and the style sheet parser's warnings are dropped.
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtWarningMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 // CPU time of the process's thread with this name (from /proc), 0 if none.
 double namedThreadCpuMs(const QByteArray &name)
@@ -159,12 +152,7 @@ Phase flood(Mixer &mixer, int rate, int ms)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    installFontSubstitutions();
-    if (qEnvironmentVariableIsEmpty("BENCH_VERBOSE"))
-        qInstallMessageHandler(quietDebug);
+    BenchApplication app(argc, argv);
     setSerialPortSource([] { return QList<SerialPortEntry>(); });
     const int seconds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 10;
 

@@ -3,7 +3,6 @@
 // (as most dumps of a running mixer) and for one that changes every switch,
 // and a full repaint of the page. Prints the medians of many runs.
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -11,20 +10,14 @@
 #include <functional>
 #include <vector>
 
+#include "benchapplication.h"
 #include "mixermodel.h"
-#include "platformfonts.h"
 #include "presetimage.h"
 #include "selectview.h"
 
 namespace {
 
 constexpr int kRuns = 200;
-
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtWarningMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 // Median time of step(i) in ms; before(i), if given, runs untimed ahead of each step.
 double medianMs(const std::function<void(int)> &step,
@@ -65,11 +58,7 @@ void toggleEverySwitch()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    installFontSubstitutions();
-    qInstallMessageHandler(quiet);
+    BenchApplication app(argc, argv);
 
     setModelStartValues();
     SelectView page;

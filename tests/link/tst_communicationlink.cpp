@@ -141,12 +141,8 @@ private slots:
     void acknowledgementInsideLongerRead()
     {
         LinkFixture f;
-        f.mixer.setAutoReply(FakeMixer::ReplyNever);
-        QCOMPARE(f.open(), int(LinkNetworkOpen));
-        f.setPollInterval(0);
         const QByteArray fader = handParamFrame(2, 0x01, 190);
-        f.write(handParamPattern(fader), fader);
-        QVERIFY(f.mixer.waitForFrames(1));
+        QVERIFY(f.openWithFrameInFlight(fader, handParamPattern(fader)));
 
         const QByteArray read = hex("0102030405" "65820201" "aabbcc");
         QCOMPARE(read.size(), 12);
@@ -160,32 +156,27 @@ private slots:
 
     // The device answers and closes the connection: the tick that reads the
     // answer acknowledges and delivers it, then ends the link with the
-    // time-out status, and the next frame never goes out.
+    // time-out status; nothing goes out or is reported after that.
     void closedConnectionEndsTheLink()
     {
         LinkFixture f;
-        f.mixer.setAutoReply(FakeMixer::ReplyNever);
-        QCOMPARE(f.open(), int(LinkNetworkOpen));
-        f.setPollInterval(0);
-        const QByteArray a = handParamFrame(0, 0x01, 10);
-        const QByteArray b = handParamFrame(1, 0x02, 127);
-        f.write(handParamPattern(a), a);
-        f.write(handParamPattern(b), b);
-        QVERIFY(f.mixer.waitForFrames(1));
-        f.mixer.sendRaw(handParamPattern(a) + hex("39b51020"));
+        const QByteArray mute = handParamFrame(3, 0x02, 127);
+        QVERIFY(f.openWithFrameInFlight(mute, handParamPattern(mute)));
+        const QByteArray lastRead = handParamPattern(mute) + hex("39b51020");
+        f.mixer.sendRaw(lastRead);
         f.mixer.closePeer();
         QTRY_VERIFY(!f.mixer.isConnected());
 
         f.tick();
-        QTRY_COMPARE(f.recorder.statuses,
-                     QList<int>({LinkNetworkOpen, LinkAcknowledged, LinkTimeout}));
-        QCOMPARE(f.recorder.allRead(), handParamPattern(a) + hex("39b51020"));
+        const QList<int> statuses{LinkNetworkOpen, LinkAcknowledged, LinkTimeout};
+        QTRY_COMPARE(f.recorder.statuses, statuses);
+        QCOMPARE(f.recorder.allRead(), lastRead);
         QVERIFY(!f.link->linkOpen);
-        QVERIFY(f.queuedFrames().isEmpty());
-        QCOMPARE(f.mixer.frameCount(), 1);   // b never went out
+        f.write(handParamPattern(mute), mute);
         f.tick();
         QTest::qWait(20);
-        QCOMPARE(f.recorder.statuses.size(), 3);
+        QCOMPARE(f.recorder.statuses, statuses);
+        QCOMPARE(f.mixer.frameCount(), 1);
     }
 
     // Ticked by hand: writes at ticks 0, 2, 5, ... 29, time-out at tick 32.
