@@ -372,7 +372,7 @@ void TestRepliesEndToEnd::levelFloodKeepsTheWindowAnswering()
     trigger("action_D");
     QTRY_VERIFY(!mixer->isConnected());
     probe.stop();
-    // Far above what the window takes; a window stuck in its meters misses it.
+    // The window answered throughout: the bound is far above what it takes.
     QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("event loop stalled for %1 ms").arg(longestGap)));
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
     QVERIFY(boxes->texts.isEmpty());
