@@ -1,11 +1,11 @@
 // Level meters under a flood of level reports: the real main window against
-// the fake mixer over 127.0.0.1, the fake mixer in a thread of its own. For
-// 10 s at 1,000 and at 10,000 reports per second it prints the program's CPU
-// time per report (the whole process less the fake mixer's thread, and less
-// the idle cost measured first, most of which is the probe timer's own) and
-// the longest gap of the window's event loop (a 5 ms probe timer), then how
-// long a Disconnect under the flood takes to reach the device.
-// Usage: bench_meters [seconds per rate]   (default 10)
+// the fake mixer over 127.0.0.1, the fake mixer in a thread of its own. At
+// 1,000 and at 10,000 reports per second it prints the program's CPU time per
+// report (the whole process less the fake mixer's thread) over one 10 s run,
+// and the longest gap of the window's event loop over a second 10 s run with a
+// 5 ms probe timer (apart, so the probe's own cost stays out of the CPU
+// figure); then how long a Disconnect under the flood takes to reach the device.
+// Usage: bench_meters [seconds per run]   (default 10)
 
 #include <QAction>
 #include <QDir>
@@ -56,31 +56,35 @@ qint64 cpuNs(clockid_t clock)
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Runs the GUI thread's event loop until done() (asked every 10 ms) or the
-// time is up, and returns the longest gap between two ticks of a 5 ms timer.
-double runAndProbe(int ms, const std::function<bool()> &done = [] { return false; })
+// Runs the GUI thread's event loop for `ms` or until done() (asked every
+// 10 ms). With probing it returns the longest gap between two ticks of a 5 ms
+// timer, otherwise 0.
+double runEventLoop(int ms, bool probing, const std::function<bool()> &done = nullptr)
 {
     QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    if (done)
+        check.start(10);
     QElapsedTimer clock;
     clock.start();
-    qint64 last = clock.nsecsElapsed();
+    qint64 last = 0;
     qint64 longest = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = qMax(longest, now - last);
-        last = now;
+        longest = qMax(longest, clock.nsecsElapsed() - last);
+        last = clock.nsecsElapsed();
     });
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (clock.elapsed() >= ms || done())
-            loop.quit();
-    });
-    probe.start(5);
-    check.start(10);
+    if (probing)
+        probe.start(5);
     loop.exec();
-    longest = qMax(longest, clock.nsecsElapsed() - last);
+    if (probing)
+        longest = qMax(longest, clock.nsecsElapsed() - last);
     return longest / 1.0e6;
 }
 
@@ -127,7 +131,7 @@ struct Phase
     double longestGapMs = 0;
 };
 
-Phase flood(Mixer &mixer, int rate, int ms)
+Phase flood(Mixer &mixer, int rate, int ms, bool probing)
 {
     const qint64 process0 = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
     const qint64 gui0 = cpuNs(CLOCK_THREAD_CPUTIME_ID);
@@ -135,7 +139,7 @@ Phase flood(Mixer &mixer, int rate, int ms)
     const double link0 = namedThreadCpuMs("CommunicationTh");
     mixer.call([&] { mixer.fake->setLevelFlood(rate); });
     Phase p;
-    p.longestGapMs = runAndProbe(ms);
+    p.longestGapMs = runEventLoop(ms, probing);
     mixer.call([&] {
         mixer.fake->setLevelFlood(0);
         p.reports = rate > 0 ? mixer.fake->floodReportsSent() : 0;
@@ -144,7 +148,7 @@ Phase flood(Mixer &mixer, int rate, int ms)
     p.programCpuMs = (cpuNs(CLOCK_PROCESS_CPUTIME_ID) - process0 - mixerNs) / 1.0e6;
     p.guiCpuMs = (cpuNs(CLOCK_THREAD_CPUTIME_ID) - gui0) / 1.0e6;
     p.linkCpuMs = namedThreadCpuMs("CommunicationTh") - link0;
-    runAndProbe(500);   // let the last reads drain before the next phase
+    runEventLoop(500, false);   // let the last reads drain before the next run
     return p;
 }
 
@@ -176,21 +180,18 @@ int main(int argc, char *argv[])
     const QByteArray syncDone =
         makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg);
     action("action_C")->trigger();
-    runAndProbe(10000, [&] { return mixer.received(syncDone); });
+    runEventLoop(10000, false, [&] { return mixer.received(syncDone); });
     if (!mixer.received(syncDone)) {
         std::printf("the session did not start\n");
         return 1;
     }
     mixer.call([&] { mixer.fake->sendLevels(0, 0); });   // a running mixer reports at once
-    runAndProbe(500);
+    runEventLoop(500, false);
 
     std::printf("Level meters, real main window against the fake mixer, %s platform\n",
                 qPrintable(QGuiApplication::platformName()));
-    const Phase idle = flood(mixer, 0, 3000);
-    const double idlePerMs = idle.programCpuMs / 3000;
-    std::printf("  idle: program CPU %.2f ms per s (GUI thread %.2f, link thread %.2f),"
-                " longest event-loop gap %.1f ms\n", idlePerMs * 1000, idle.guiCpuMs / 3,
-                idle.linkCpuMs / 3, idle.longestGapMs);
+    const Phase idle = flood(mixer, 0, 3000, false);
+    std::printf("  idle: program CPU %.2f ms per s\n", idle.programCpuMs / 3);
 
     struct Run {
         const char *page;
@@ -205,30 +206,30 @@ int main(int argc, char *argv[])
     bool met = true;
     for (const Run &run : runs) {
         action(run.action)->trigger();
-        runAndProbe(200);
-        const Phase p = flood(mixer, run.rate, seconds * 1000);
-        const double reports = qMax<qint64>(1, p.reports);
-        const double grossUs = p.programCpuMs * 1000 / reports;
-        const double netUs = (p.programCpuMs - idlePerMs * seconds * 1000) * 1000 / reports;
-        const bool ok = netUs <= 20 && p.longestGapMs <= 50;
+        runEventLoop(200, false);
+        const Phase cpu = flood(mixer, run.rate, seconds * 1000, false);
+        const Phase gaps = flood(mixer, run.rate, seconds * 1000, true);
+        const double reports = qMax<qint64>(1, cpu.reports);
+        const double perReportUs = cpu.programCpuMs * 1000 / reports;
+        const bool ok = perReportUs <= 20 && gaps.longestGapMs <= 50;
         met = met && ok;
-        std::printf("  %5d reports/s for %d s on the %s: %lld reports\n", run.rate, seconds, run.page,
-                    p.reports);
-        std::printf("      CPU per report %.2f us (goal <= 20 us), net of the idle cost;"
-                    " gross %.2f us (GUI thread %.2f us, link thread %.2f us)\n",
-                    netUs, grossUs, p.guiCpuMs * 1000 / reports, p.linkCpuMs * 1000 / reports);
-        std::printf("      longest event-loop gap %.1f ms (goal <= 50 ms)%s\n", p.longestGapMs,
+        std::printf("  %5d reports/s for %d s on the %s: %lld reports\n", run.rate, seconds,
+                    run.page, cpu.reports);
+        std::printf("      CPU per report %.2f us (goal <= 20 us): GUI thread %.2f us,"
+                    " link thread %.2f us\n", perReportUs, cpu.guiCpuMs * 1000 / reports,
+                    cpu.linkCpuMs * 1000 / reports);
+        std::printf("      longest event-loop gap %.1f ms (goal <= 50 ms)%s\n", gaps.longestGapMs,
                     ok ? "" : "   <-- goal missed");
     }
 
     // Disconnect in the middle of a flood: the bye must not wait behind the reports.
     const QByteArray bye = makeFrame(ParamType::SystemCommand, SystemCommand::Hello, SystemCommand::ByeArg);
     mixer.call([&] { mixer.fake->setLevelFlood(10000); });
-    runAndProbe(2000);
+    runEventLoop(2000, false);
     QElapsedTimer byeClock;
     byeClock.start();
     action("action_D")->trigger();
-    runAndProbe(10000, [&] { return mixer.received(bye); });
+    runEventLoop(10000, false, [&] { return mixer.received(bye); });
     const double byeMs = byeClock.nsecsElapsed() / 1.0e6;
     mixer.call([&] { mixer.fake->setLevelFlood(0); });
     std::printf("  Disconnect under 10000 reports/s: the bye reached the device after %.1f ms%s\n",
