@@ -205,25 +205,61 @@ void MainWindow::interfaceEnabled(bool enabled)
 void MainWindow::deviceMenu(QAction *action)
 {
     if (action == ui->action_C) {
-        if (link->linkOpen) {
+        if (byeSent) {
+            // The link closes once the device has answered the bye.
+            qDebug() << "connect once the link has closed";
+            connectAfterClose = true;
+            return;
+        }
+        if (link->linkOpen && !closeRequested) {
             qDebug() << "connected";
             return;
         }
-        // The link takes its own copies of the address texts before it starts.
-        QMetaObject::invokeMethod(link, "setNetworkAddress", Qt::QueuedConnection,
-                                  Q_ARG(QString, deviceIp), Q_ARG(QString, devicePort));
-        emit CommunicationStart();
+        startLink();
     } else if (action == ui->action_D) {
-        if (!link->linkOpen) {
+        if (!link->linkOpen || closeRequested) {
             qDebug() << "not connected";
             return;
         }
         detectTimer->stop();
         setIdleTitle();
         sendBye();
+        byeSent = true;
+        connectAfterClose = false;
     } else if (action == ui->action_E) {
         close();
     }
+}
+
+// The start goes round the link thread first and so comes back behind
+// everything the link reported before it handled an earlier close: a time-out
+// of the old link is still taken as stale then, never as one of the new link.
+void MainWindow::startLink()
+{
+    QMetaObject::invokeMethod(link, [this] {
+        QMetaObject::invokeMethod(this, [this] {
+            closeRequested = false;
+            // The link takes its own copies of the address texts before it starts.
+            QMetaObject::invokeMethod(link, "setNetworkAddress", Qt::QueuedConnection,
+                                      Q_ARG(QString, deviceIp), Q_ARG(QString, devicePort));
+            emit CommunicationStart();
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void MainWindow::closeLink()
+{
+    closeRequested = true;
+    emit CommunicationClose();
+}
+
+// A connect chosen while the bye was on its way starts once the link has closed.
+void MainWindow::connectIfRequested()
+{
+    if (!connectAfterClose)
+        return;
+    connectAfterClose = false;
+    startLink();
 }
 
 void MainWindow::sendBye()
@@ -292,9 +328,14 @@ void MainWindow::action_Save(QAction *action)
 
 void MainWindow::savePresetFile()
 {
-    const QString name = QFileDialog::getSaveFileName(this, tr("保存数据"), dataDir,
-                                                      tr("Korvel Files(*.kv)"));
+    // A name typed without a suffix gets ".kv", or the load dialog, which
+    // lists *.kv only, would never show the file again.
+    QFileDialog dialog(this, tr("保存数据"), dataDir, tr("Korvel Files(*.kv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("kv"));
+    const bool chosen = dialog.exec() == QDialog::Accepted;
     dataDir.clear();
+    const QString name = chosen ? dialog.selectedFiles().value(0) : QString();
     if (name.isEmpty())
         return;
     const QByteArray image = serialiseModel();

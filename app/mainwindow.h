@@ -77,6 +77,9 @@ private:
     void savePresetFile();
     void loadPresetFile();
     void sendBye();
+    void startLink();
+    void closeLink();
+    void connectIfRequested();
     bool parameterPageShown() const;
     void showPage(QWidget *page);
     void setIdleTitle();
@@ -95,6 +98,13 @@ private:
     QLabel *linkIconLabel = nullptr;
     bool firstConnect = false;
     int deviceConnected = 0;
+    // Disconnect sent the bye; the device has not answered yet.
+    bool byeSent = false;
+    // Connect was chosen while the bye was on its way.
+    bool connectAfterClose = false;
+    // The window asked the link to close and has not started it since: a
+    // time-out reported meanwhile is the closed link's and is stale.
+    bool closeRequested = false;
 
     QActionGroup *loadGroup = nullptr;
     QActionGroup *saveGroup = nullptr;

@@ -61,6 +61,7 @@ void MainWindow::sendSyncDone()
 void MainWindow::endSession()
 {
     ++endedSessions;
+    byeSent = false;
     replies().reset();
     uploadPending = false;
     copySourceChannel = -1;
@@ -99,8 +100,12 @@ void MainWindow::CommunicationCheckout(int num)
         setWindowTitle(idleTitle());
         break;
     case LinkTimeout:
+        if (closeRequested) {
+            qDebug() << "time-out of a closed link";
+            break;
+        }
         endSession();
-        emit CommunicationClose();
+        closeLink();
         linkIconLabel->hide();
         clearMeters();
         deviceConnected = 0;
@@ -110,6 +115,7 @@ void MainWindow::CommunicationCheckout(int num)
             qDebug() << "错误！";
         setEnabled(true);
         setWindowTitle(idleTitle());
+        connectIfRequested();
         break;
     default:   // acknowledgements and unknown codes
         break;
@@ -130,10 +136,16 @@ void MainWindow::CommunicationData(QByteArray data)
     // Message boxes run the event loop, so later reads may end the session
     // before the rest of this read is acted on.
     const int session = endedSessions;
-    for (const ReplyEvent &reply : events) {
+    for (int i = 0; i < events.size(); ++i) {
         if (endedSessions != session)
             return;
-        handleReply(reply);
+        // Of a run of level reports only the last one is shown: the ones
+        // before it would be overwritten at once, and a flooding device
+        // brings thousands in one read.
+        if (events.at(i).kind == ReplyEvent::LevelReport && i + 1 < events.size()
+            && events.at(i + 1).kind == ReplyEvent::LevelReport)
+            continue;
+        handleReply(events.at(i));
     }
 }
 
@@ -152,10 +164,11 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         endSession();
         detectTimer->stop();
         deviceConnected = 0;
-        emit CommunicationClose();
+        closeLink();
         linkIconLabel->hide();
         clearMeters();
         setWindowTitle(idleTitle());
+        connectIfRequested();
         break;
     case ReplyEvent::DumpComplete:
         completeDump(reply);

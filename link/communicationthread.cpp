@@ -203,8 +203,10 @@ void CommunicationThread::listCh340Ports()
 
 bool CommunicationThread::openNextPort()
 {
-    if (!serialPort)
+    if (!serialPort) {
         serialPort = new QSerialPort(this);
+        connect(serialPort, &QSerialPort::errorOccurred, this, &CommunicationThread::serialPortFailed);
+    }
     if (serialPort->isOpen())
         serialPort->close();
     serialPort->setPortName(portNames.takeFirst());
@@ -236,7 +238,9 @@ bool CommunicationThread::NetworkInit()
     for (int attempt = 0; attempt < connectTries && !connected; ++attempt) {
         if (tcpSocket->state() != QAbstractSocket::UnconnectedState)
             tcpSocket->abort();
-        tcpSocket->connectToHost(address, port, QIODevice::ReadWrite);
+        // Unbuffered: the poll reads straight from the socket, so data arriving
+        // between two ticks wakes the link thread once, not once per packet.
+        tcpSocket->connectToHost(address, port, QIODevice::ReadWrite | QIODevice::Unbuffered);
         connected = tcpSocket->waitForConnected(connectWaitMs);
     }
     if (!connected)
@@ -317,6 +321,37 @@ void CommunicationThread::writeTransport(const QByteArray &bytes)
     }
 }
 
+bool CommunicationThread::transportGone() const
+{
+    if (serialPort && serialPort->isOpen()) {
+        // Pulled out: a resource error; hung up: every read fails.
+        const QSerialPort::SerialPortError error = serialPort->error();
+        return error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+    }
+    return !tcpSocket || tcpSocket->state() != QAbstractSocket::ConnectedState;
+}
+
+// A failing bridge wakes the link thread on every read it cannot do, so the
+// link ends at once instead of at the next tick; what the device sent before
+// still goes to the dispatcher.
+void CommunicationThread::serialPortFailed()
+{
+    if (!linkOpen || !transportGone())
+        return;
+    const QByteArray rest = serialPort->readAll();
+    if (!rest.isEmpty())
+        emit ReadyRead(rest);
+    endLostLink();
+}
+
+// The session ends through the time-out instead of resending into nothing.
+void CommunicationThread::endLostLink()
+{
+    debugLine() << "transport lost";
+    Close();
+    emit CommunicationCheckout(LinkTimeout);
+}
+
 QByteArray CommunicationThread::readTransport()
 {
     if (serialPort && serialPort->isOpen())
@@ -346,6 +381,12 @@ void CommunicationThread::timerRead()
             sendNext();
         }
         emit ReadyRead(read);
+    }
+    // The device closed the connection: a read that meets its end leaves the
+    // socket unconnected.
+    if (linkOpen && transportGone()) {
+        endLostLink();
+        return;
     }
     if (retryCount % resendEvery == 0) {
         debugLine() << "WriteNum" << retryCount;

@@ -27,6 +27,7 @@ bool parseDeviceAddress(const QString &ipText, const QString &portText,
 // passes the link check, then sends command frames one at a time, matching each
 // read against the reply pattern of the frame in flight, resending on a fixed
 // schedule and giving up with a time-out. Every read is passed on via ReadyRead.
+// A transport that closes or fails closes the link and reports the time-out too.
 //
 // The object moves itself into a thread of its own when constructed; reach it
 // only through queued signals (automatic connections from the GUI thread).
@@ -76,6 +77,10 @@ private:
     bool passLinkCheck(QIODevice *device, bool network);
     void writeTransport(const QByteArray &bytes);
     QByteArray readTransport();
+    // The transport in use closed or failed.
+    bool transportGone() const;
+    void serialPortFailed();
+    void endLostLink();
     void shutDown();
     void stopThread();
 

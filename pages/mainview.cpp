@@ -7,6 +7,7 @@
 #include "digitalview.h"
 #include "eff_view.h"
 #include "inputview.h"
+#include "levelmeter.h"
 #include "mainoutputview.h"
 #include "mixermodel.h"
 #include "outputview.h"
@@ -15,7 +16,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -146,24 +146,12 @@ void MainView::refreshChannelPage(int ch)
 
 void MainView::setMainLevelL(int level)
 {
-    setMeter(level, ui->progressBar_L1, ui->progressBar_L2, ui->progressBar_L3);
+    showMeterLevel(level, ui->progressBar_L1, ui->progressBar_L2, ui->progressBar_L3);
 }
 
 void MainView::setMainLevelR(int level)
 {
-    setMeter(level, ui->progressBar_R1, ui->progressBar_R2, ui->progressBar_R3);
-}
-
-void MainView::setMeter(int level, QProgressBar *segment1, QProgressBar *segment2,
-                        QProgressBar *segment3)
-{
-    // Three bars read as one meter of 0-127: 0-90, 90-120, 120-127.
-    if (level >= 128)
-        return;
-    level = qMax(level, 0);
-    segment1->setValue(qMin(level, 90));
-    segment2->setValue(qBound(90, level, 120));
-    segment3->setValue(qMax(level, 120));
+    showMeterLevel(level, ui->progressBar_R1, ui->progressBar_R2, ui->progressBar_R3);
 }
 
 void MainView::refreshSide(int ch, QWidget *pfl, QWidget *mute, QSlider *fader, QLabel *label)

@@ -18,7 +18,6 @@ class InputView;
 class MainOutputView;
 class OutputView;
 class QLabel;
-class QProgressBar;
 class QSlider;
 class QStackedLayout;
 class StereoView;
@@ -39,7 +38,8 @@ public:
     void showChannel(int ch);
     // Reloads the EQ of ch's page after the device reset that channel's EQ.
     void refreshChannelPage(int ch);
-    // Level meters, 0-127; a level of 128 or more leaves the meter as it is.
+    // Level meters, 0-127 (below 0 empties the meter, 128 or more leaves it as
+    // it is); drawn at most once per display frame.
     void setMainLevelL(int level);
     void setMainLevelR(int level);
 
@@ -84,8 +84,6 @@ private:
     void fillInputSelector();
     void fillOutputSelector();
     void retranslateDynamic();
-    static void setMeter(int level, QProgressBar *segment1, QProgressBar *segment2,
-                         QProgressBar *segment3);
 
     Ui::MainView *ui;
     QStackedLayout *channelStack;

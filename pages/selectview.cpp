@@ -2,6 +2,7 @@
 #include "ui_selectview.h"
 
 #include "commandframe.h"
+#include "levelmeter.h"
 #include "mixermodel.h"
 #include "pagedressing.h"
 #include "stylehelpers.h"
@@ -435,7 +436,7 @@ void SelectView::refreshAll()
 
 void SelectView::setPhantomStyle(QToolButton *button, int value)
 {
-    button->setStyleSheet(QString::fromLatin1(value ? switchOnSheet : switchOffSheet));
+    setSheet(button, value ? switchOnSheet : switchOffSheet);
 }
 
 void SelectView::setAssignStyle(int side, int channel)
@@ -443,38 +444,27 @@ void SelectView::setAssignStyle(int side, int channel)
     const Strip &strip = strips[channel];
     const qint32 value = assignField(channel, side);
     if (side == 0)
-        strip.left->setStyleSheet(QString::fromLatin1(value ? leftOnStyle : leftOffStyle));
+        setSheet(strip.left, value ? leftOnStyle : leftOffStyle);
     else
-        strip.right->setStyleSheet(QString::fromLatin1(value ? rightOnStyle : rightOffStyle));
+        setSheet(strip.right, value ? rightOnStyle : rightOffStyle);
 }
 
 void SelectView::setBusSelectorStyle(int bus, bool on)
 {
     if (QAbstractButton *selector = busGroup->button(bus))
-        selector->setStyleSheet(on ? QString::fromLatin1(busSelectedStyle) : QString());
+        setSheet(selector, on ? busSelectedStyle : "");
 }
 
 // ---------------------------------------------------------------- meters
 
 void SelectView::setMainLevelL(int level)
 {
-    setMeter(level, ui->progressBar_L1, ui->progressBar_L2, ui->progressBar_L3);
+    showMeterLevel(level, ui->progressBar_L1, ui->progressBar_L2, ui->progressBar_L3);
 }
 
 void SelectView::setMainLevelR(int level)
 {
-    setMeter(level, ui->progressBar_R1, ui->progressBar_R2, ui->progressBar_R3);
-}
-
-// The three segments (0-90, 90-120, 120-127) form one meter of 0-127; a
-// level outside it leaves the meter as it was.
-void SelectView::setMeter(int level, QProgressBar *low, QProgressBar *middle, QProgressBar *top)
-{
-    if (level < 0 || level > 127)
-        return;
-    low->setValue(qMin(level, 90));
-    middle->setValue(qBound(90, level, 120));
-    top->setValue(qMax(level, 120));
+    showMeterLevel(level, ui->progressBar_R1, ui->progressBar_R2, ui->progressBar_R3);
 }
 
 // ---------------------------------------------------------------- texts

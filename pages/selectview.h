@@ -8,7 +8,6 @@
 
 class QButtonGroup;
 class QLabel;
-class QProgressBar;
 class QSignalMapper;
 class QToolButton;
 class DSlider;
@@ -30,7 +29,8 @@ public:
     // Rebuilds every widget from the model and re-selects the shown bus
     // (the main output when none was chosen yet). Sends nothing.
     void refreshAll();
-    // Main level meters, level 0-127; anything else leaves the meter as it is.
+    // Main level meters, 0-127 (below 0 empties the meter, 128 or more leaves
+    // it as it is); drawn at most once per display frame.
     void setMainLevelL(int level);
     void setMainLevelR(int level);
 
@@ -68,7 +68,6 @@ private:
     void setAssignStyle(int side, int channel);
     void setBusSelectorStyle(int bus, bool on);
     void setPhantomStyle(QToolButton *button, int value);
-    void setMeter(int level, QProgressBar *low, QProgressBar *middle, QProgressBar *top);
     void sendParam(int type, int channel);
     void retranslateDynamic();
 

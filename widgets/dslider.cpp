@@ -132,26 +132,45 @@ void DSlider::keyPressEvent(QKeyEvent *event)
 
 void DSlider::paintEvent(QPaintEvent *event)
 {
-    if (tickPosition() == QSlider::TicksBothSides)
-        paintScale();
+    if (tickPosition() == QSlider::TicksBothSides) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, scale());
+    }
     QSlider::paintEvent(event);
+}
+
+// The scale depends only on the slider's size and where its groove lies, so
+// it is drawn once into a pixmap and reused until one of them changes.
+const QPixmap &DSlider::scale()
+{
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const qreal ratio = devicePixelRatioF();
+    if (scaleCache.isNull() || scaleSize != size() || scaleGroove != groove
+        || scaleCache.devicePixelRatioF() != ratio) {
+        scaleCache = QPixmap(size() * ratio);
+        scaleCache.setDevicePixelRatio(ratio);
+        scaleCache.fill(Qt::transparent);
+        QPainter painter(&scaleCache);
+        paintScale(painter, groove);
+        scaleSize = size();
+        scaleGroove = groove;
+    }
+    return scaleCache;
 }
 
 // Nine full-width major lines from 20 px below the top to 20 px above the
 // bottom, with three shorter minor lines between each pair that keep clear of
 // the groove.
-void DSlider::paintScale()
+void DSlider::paintScale(QPainter &painter, const QRect &groove) const
 {
-    QStyleOptionSlider opt;
-    initStyleOption(&opt);
-    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
     const int w = width();
     const double s = (height() - 40) / 8.0;
     const double q = s / 4;
     const QPen majorPen(QColor(150, 150, 150), 1, Qt::SolidLine);
     const QPen minorPen(QColor(100, 100, 100), 1, Qt::SolidLine);
 
-    QPainter painter(this);
     for (int i = 0; i <= 8; ++i) {
         painter.setPen(majorPen);
         const int y = int(20 + i * s);

@@ -1,8 +1,10 @@
 #ifndef DSLIDER_H
 #define DSLIDER_H
 
+#include <QPixmap>
 #include <QSlider>
 
+class QPainter;
 class QTimer;
 
 // Slider of the page forms: a soft upper limit below the real maximum, its own
@@ -40,7 +42,8 @@ protected:
 private:
     int pick(const QPoint &p) const { return orientation() == Qt::Horizontal ? p.x() : p.y(); }
     void stepUpTo(int target);
-    void paintScale();
+    const QPixmap &scale();
+    void paintScale(QPainter &painter, const QRect &groove) const;
 
     int softMaximum;
     int clickOffset = 0;
@@ -48,6 +51,9 @@ private:
     int pressedPart = 0;
     Qt::MouseButton repeatButton = Qt::NoButton;
     QTimer *repeatTimer;
+    QPixmap scaleCache;
+    QSize scaleSize;
+    QRect scaleGroove;
 };
 
 #endif // DSLIDER_H

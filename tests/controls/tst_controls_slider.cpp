@@ -432,6 +432,32 @@ private slots:
         slider->setTickPosition(QSlider::TickPosition(ticks));
         slider->setTickInterval(1000); // keep the style's own tick marks off the rows under test
         slider->setGeometry(20, 20, 60, height);
+        verifyScale(majorRows);
+    }
+
+    // The scale is drawn once and kept: a slider whose height changes, or
+    // whose groove moves, shows the scale of its new geometry.
+    void scaleFollowsSizeAndGroove()
+    {
+        delete window;
+        makeSlider(Qt::Vertical);
+        slider->setTickPosition(QSlider::TicksBothSides);
+        slider->setTickInterval(1000);
+        slider->setGeometry(20, 20, 60, 200);
+        verifyScale({20, 40, 60, 80, 100, 120, 140, 160, 180});
+        slider->setGeometry(20, 20, 60, 110);
+        verifyScale({20, 28, 37, 46, 55, 63, 72, 81, 90});
+        const QRect before = slider->subRect(QStyle::SC_SliderGroove);
+        slider->setStyleSheet(QStringLiteral("QSlider::groove:vertical { background: black; width: 4px; margin: 0 4px 0 24px; }"));
+        QVERIFY(slider->subRect(QStyle::SC_SliderGroove).left() != before.left());
+        verifyScale({20, 28, 37, 46, 55, 63, 72, 81, 90});
+    }
+
+private:
+    // The slider shows major lines on exactly these rows and, when there are
+    // two or more, minor lines that stop short of the groove on both sides.
+    void verifyScale(const QList<int> &majorRows)
+    {
         const QImage image = render(slider);
         const QRgb major = qRgb(150, 150, 150);
         const QRgb minor = qRgb(100, 100, 100);
@@ -449,13 +475,12 @@ private slots:
             }
             return;
         }
-        // Major lines span the width; minor lines stop short of the groove on both sides.
         const QRect groove = slider->subRect(QStyle::SC_SliderGroove);
         for (int y : majorRows) {
             QCOMPARE(image.pixel(1, y), major);
             QCOMPARE(image.pixel(slider->width() - 1, y), major);
         }
-        const double s = (height - 40) / 8.0;
+        const double s = (slider->height() - 40) / 8.0;
         const int minorRow = int(20 + s + 2 * s / 4);
         QCOMPARE(image.pixel(1, minorRow), minor);
         QCOMPARE(image.pixel(groove.left() - 10, minorRow), minor);

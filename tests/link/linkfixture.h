@@ -96,6 +96,17 @@ struct LinkFixture
                                   Q_RETURN_ARG(QList<QByteArray>, patterns));
         return patterns;
     }
+    // Opens the link to a device that answers nothing, polled only by tick(),
+    // and sends `frame`; true once the frame has arrived.
+    bool openWithFrameInFlight(const QByteArray &frame, const QByteArray &pattern)
+    {
+        mixer.setAutoReply(FakeMixer::ReplyNever);
+        if (open() != LinkNetworkOpen)
+            return false;
+        setPollInterval(0);
+        write(pattern, frame);
+        return mixer.waitForFrames(1);
+    }
     // Starts the link and waits for its first status.
     int open()
     {

@@ -141,12 +141,8 @@ private slots:
     void acknowledgementInsideLongerRead()
     {
         LinkFixture f;
-        f.mixer.setAutoReply(FakeMixer::ReplyNever);
-        QCOMPARE(f.open(), int(LinkNetworkOpen));
-        f.setPollInterval(0);
         const QByteArray fader = handParamFrame(2, 0x01, 190);
-        f.write(handParamPattern(fader), fader);
-        QVERIFY(f.mixer.waitForFrames(1));
+        QVERIFY(f.openWithFrameInFlight(fader, handParamPattern(fader)));
 
         const QByteArray read = hex("0102030405" "65820201" "aabbcc");
         QCOMPARE(read.size(), 12);
@@ -156,6 +152,31 @@ private slots:
         QCOMPARE(f.recorder.reads, QList<QByteArray>({read}));
         QVERIFY(f.queuedFrames().isEmpty());
         QVERIFY(f.queuedPatterns().isEmpty());
+    }
+
+    // The device answers and closes the connection: the tick that reads the
+    // answer acknowledges and delivers it, then ends the link with the
+    // time-out status; nothing goes out or is reported after that.
+    void closedConnectionEndsTheLink()
+    {
+        LinkFixture f;
+        const QByteArray mute = handParamFrame(3, 0x02, 127);
+        QVERIFY(f.openWithFrameInFlight(mute, handParamPattern(mute)));
+        const QByteArray lastRead = handParamPattern(mute) + hex("39b51020");
+        f.mixer.sendRaw(lastRead);
+        f.mixer.closePeer();
+        QTRY_VERIFY(!f.mixer.isConnected());
+
+        f.tick();
+        const QList<int> statuses{LinkNetworkOpen, LinkAcknowledged, LinkTimeout};
+        QTRY_COMPARE(f.recorder.statuses, statuses);
+        QCOMPARE(f.recorder.allRead(), lastRead);
+        QVERIFY(!f.link->linkOpen);
+        f.write(handParamPattern(mute), mute);
+        f.tick();
+        QTest::qWait(20);
+        QCOMPARE(f.recorder.statuses, statuses);
+        QCOMPARE(f.mixer.frameCount(), 1);
     }
 
     // Ticked by hand: writes at ticks 0, 2, 5, ... 29, time-out at tick 32.

@@ -127,6 +127,37 @@ private slots:
             + QByteArray::fromHex("65820cf7") + QByteArray(8, '\x02');
         QCOMPARE(readFor(expected.size()), expected);
     }
+
+    // A device that goes away in the middle of its dump: the reply head and
+    // the first bytes arrive, then the connection closes.
+    void cutDumpClosesTheConnection()
+    {
+        QByteArray dump(FakeMixer::dumpSize, '\0');
+        for (int i = 0; i < dump.size(); ++i)
+            dump[i] = char(i * 3);
+        mixer->setDump(dump);
+        mixer->setDumpCut(300);
+        client->write(handSystemFrame('1', 0xFF));
+        QTRY_COMPARE(client->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(client->readAll(), QByteArray::fromHex("658231ff") + dump.left(300));
+    }
+
+    // Every report of a flood is whole and numbered on from the one before.
+    void levelFlood()
+    {
+        mixer->setLevelFlood(4000);
+        QByteArray read = readFor(4 * 300);
+        mixer->setLevelFlood(0);
+        QTest::qWait(20);
+        read += client->readAll();
+        QCOMPARE(qint64(read.size()), 4 * mixer->floodReportsSent());
+        for (int n = 0; n < read.size() / 4; ++n) {
+            const QByteArray expected = QByteArray::fromHex("39b5") + char(n * 37 % 128) + char(n * 91 % 128);
+            QCOMPARE(read.mid(4 * n, 4), expected);
+        }
+        QTest::qWait(20);
+        QCOMPARE(client->readAll(), QByteArray());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFakeMixer)

@@ -22,6 +22,25 @@ SerialPortEntry entry(const QString &name, const QString &description,
     return port;
 }
 
+// Starts socat with a pseudo-terminal pair whose two ends are linked as
+// "bridge" and "device" in the folder.
+bool startPtyPair(QProcess &socat, const QTemporaryDir &dir, QString &bridge, QString &device)
+{
+    if (!dir.isValid())
+        return false;
+    const QString bridgeLink = dir.filePath(QStringLiteral("bridge"));
+    const QString deviceLink = dir.filePath(QStringLiteral("device"));
+    socat.start(QStringLiteral("socat"),
+                {QStringLiteral("pty,raw,echo=0,link=") + bridgeLink,
+                 QStringLiteral("pty,raw,echo=0,link=") + deviceLink});
+    if (!socat.waitForStarted()
+        || !QTest::qWaitFor([&] { return QFile::exists(bridgeLink) && QFile::exists(deviceLink); }, 5000))
+        return false;
+    bridge = bridgeLink;
+    device = deviceLink;
+    return true;
+}
+
 } // namespace
 
 class TestSerialLink : public QObject
@@ -46,16 +65,7 @@ private slots:
         setSerialPortSource([] { return QList<SerialPortEntry>(); });
         if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
             return;
-        QVERIFY(ptyDir.isValid());
-        const QString bridge = ptyDir.filePath(QStringLiteral("bridge"));
-        const QString device = ptyDir.filePath(QStringLiteral("device"));
-        socat.start(QStringLiteral("socat"),
-                    {QStringLiteral("pty,raw,echo=0,link=") + bridge,
-                     QStringLiteral("pty,raw,echo=0,link=") + device});
-        QVERIFY(socat.waitForStarted());
-        QTRY_VERIFY(QFile::exists(bridge) && QFile::exists(device));
-        bridgePath = bridge;
-        devicePath = device;
+        QVERIFY(startPtyPair(socat, ptyDir, bridgePath, devicePath));
     }
 
     void cleanup()
@@ -144,6 +154,37 @@ private slots:
         QVERIFY(f.mixer.waitForFrames(1));
         QTest::qWait(20);
         QCOMPARE(probes, 5);
+    }
+
+    // A bridge pulled out while the link is open (its pseudo-terminals vanish
+    // with socat): the link ends at the next poll with the time-out status.
+    void pulledBridgeEndsTheLink()
+    {
+        if (bridgePath.isEmpty())
+            QSKIP("socat is not installed");
+        QTemporaryDir dir;
+        QProcess pair;
+        QString bridge, device;
+        QVERIFY(startPtyPair(pair, dir, bridge, device));
+        LinkFixture f;
+        QSerialPort devicePort(device);
+        QVERIFY(devicePort.open(QIODevice::ReadWrite));
+        f.mixer.serveDevice(&devicePort);
+        useBridge({entry(bridge, "USB-SERIAL CH340")});
+        QCOMPARE(f.open(), int(LinkSerialOpen));
+        f.setPollInterval(10);
+        f.write(QByteArray::fromHex("658230"), handSystemFrame('0', 0x7F));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkSerialOpen, LinkAcknowledged}));
+
+        pair.kill();
+        QVERIFY(pair.waitForFinished(3000));
+        QTRY_COMPARE(f.recorder.statuses,
+                     QList<int>({LinkSerialOpen, LinkAcknowledged, LinkTimeout}));
+        QVERIFY(!f.link->linkOpen);
+        // Writes go nowhere now, and nothing more is reported.
+        f.write(QByteArray::fromHex("658230"), handSystemFrame('0', 0x7F));
+        QTest::qWait(50);
+        QCOMPARE(f.recorder.statuses.size(), 3);
     }
 
     void cleanupTestCase()

@@ -70,6 +70,8 @@ private slots:
     void dialogTitlesFollowLanguage_data();
     void dialogTitlesFollowLanguage();
     void presetSave();
+    void presetSaveAddsTheSuffix_data();
+    void presetSaveAddsTheSuffix();
     void presetSaveFailure();
     void firstDialogStartsInDataFolder();
     void recallAndUploadNeedLink();
@@ -462,6 +464,32 @@ void TestMainWindow::presetSave()
     inputChannels[2][InputChannelData::fader] = fader == 77 ? 78 : 77;
     parsePresetImage(image);
     QCOMPARE(inputChannels[2][InputChannelData::fader], fader);
+}
+
+void TestMainWindow::presetSaveAddsTheSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "nosuffix" << "nosuffix.kv";
+    QTest::newRow(".kv") << "withkv.kv" << "withkv.kv";
+    QTest::newRow("a suffix of its own") << "other.old" << "other.old";
+}
+
+// A name typed without a suffix is saved as a .kv file, which the load
+// dialog lists.
+void TestMainWindow::presetSaveAddsTheSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    newWindow();
+    watcher->filePaths << dir.filePath(typed);
+    action("action_SPC")->trigger();
+    QCOMPARE(watcher->texts, QStringList{ QStringLiteral("数据保存完成!") });
+    QFile saved(dir.filePath(written));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), serialiseModel());
+    if (typed != written)
+        QVERIFY(!QFile::exists(dir.filePath(typed)));
 }
 
 void TestMainWindow::presetSaveFailure()

@@ -1,9 +1,11 @@
 // The real main window against the fake mixer over 127.0.0.1 TCP: the whole
 // connection sequence, dumps split across reads, meters, a parameter change,
-// memories, a preset upload and the three ways a session ends.
+// memories, a preset upload, the ways a session ends, a new session right
+// after a disconnect and a device that floods the link with level reports.
 
 #include <QAction>
 #include <QFile>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,6 +58,12 @@ private slots:
     void presetUploadIsAccepted();
     void disconnectWithBye();
     void silentDeviceTimesOut();
+    void lostConnectionEndsTheSession_data();
+    void lostConnectionEndsTheSession();
+    void deviceClosingAfterItsByeIsNoTimeout();
+    void connectRightAfterDisconnect_data();
+    void connectRightAfterDisconnect();
+    void levelFloodKeepsTheWindowAnswering();
 
 private:
     void connectDevice();
@@ -213,6 +221,161 @@ void TestRepliesEndToEnd::silentDeviceTimesOut()
     QTRY_VERIFY(!mixer->isConnected());
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
     QVERIFY(window->isEnabled());
+}
+
+void TestRepliesEndToEnd::lostConnectionEndsTheSession_data()
+{
+    QTest::addColumn<bool>("inTheDump");
+    QTest::newRow("in the middle of the dump") << true;
+    QTest::newRow("while running") << false;
+}
+
+// The device goes away: the session ends with the time-out message at the
+// next poll, long before the watchdog or the resends would give up, and a
+// dump cut short leaves the model as it was.
+void TestRepliesEndToEnd::lostConnectionEndsTheSession()
+{
+    QFETCH(bool, inTheDump);
+    inputChannels[0][InputChannelData::fader] = 17;
+    if (inTheDump) {
+        mixer->setDumpCut(300);
+        trigger("action_C");
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->connectionCount() == 1 && !mixer->isConnected(),
+                                 LinkTimeoutMs);
+    } else {
+        connectDevice();
+        mixer->sendLevels(10, 20);
+        QTRY_COMPARE(WindowParts::meters(parts->selectView), qMakePair(10, 20));
+        mixer->disconnectPeer();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"通信超时，请检查相应的接口!"}, 2000);
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+    QVERIFY(parts->linkIcon->isHidden());
+    QVERIFY(!parts->watchdog->isActive());
+    QCOMPARE(WindowParts::meters(parts->selectView), qMakePair(0, 0));
+    if (inTheDump) {
+        QCOMPARE(inputChannels[0][InputChannelData::fader], 17);
+        QCOMPARE(syncCount(), 0);
+    }
+    // The link is closed: closing the window only asks whether to quit.
+    boxes->texts.clear();
+    window->close();
+    QCOMPARE(boxes->texts, QStringList{"是否要退出程序？"});
+}
+
+// A device that closes the connection right after answering the bye ends the
+// session as a disconnect does, without a time-out message.
+void TestRepliesEndToEnd::deviceClosingAfterItsByeIsNoTimeout()
+{
+    connectDevice();
+    mixer->setAutoReply(FakeMixer::ReplyNever);
+    trigger("action_D");
+    const QByteArray bye = systemFrame(SystemCommand::Hello, SystemCommand::ByeArg);
+    QTRY_VERIFY(mixer->frames().contains(bye));
+    mixer->sendBye();
+    mixer->closePeer();
+    QTRY_VERIFY(parts->linkIcon->isHidden());
+    QTest::qWait(500);
+    QVERIFY(boxes->texts.isEmpty());
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+}
+
+void TestRepliesEndToEnd::connectRightAfterDisconnect_data()
+{
+    QTest::addColumn<bool>("deviceCloses");
+    QTest::newRow("device keeps the connection") << false;
+    QTest::newRow("device closes after its bye") << true;
+}
+
+// Connect chosen 50 ms after Disconnect, while the link still waits for the
+// device's answer to the bye: a new session starts once the old one closed.
+void TestRepliesEndToEnd::connectRightAfterDisconnect()
+{
+    QFETCH(bool, deviceCloses);
+    connectDevice();
+    if (deviceCloses)
+        mixer->setAutoReply(FakeMixer::ReplyNever);
+    trigger("action_D");
+    QTest::qWait(50);
+    trigger("action_C");
+    if (deviceCloses) {
+        const QByteArray bye = systemFrame(SystemCommand::Hello, SystemCommand::ByeArg);
+        QTRY_VERIFY(mixer->frames().contains(bye));
+        mixer->setAutoReply(FakeMixer::ReplyAlways);
+        mixer->sendBye();
+        mixer->closePeer();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(syncCount(), 2, LinkTimeoutMs);
+    QCOMPARE(mixer->connectionCount(), 2);
+    QVERIFY(mixer->isConnected());
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6 (Connect)"));
+    QVERIFY(!parts->linkIcon->isHidden());
+    QVERIFY(boxes->texts.isEmpty());
+}
+
+namespace {
+
+// Counts the value changes and paints of the six bars of a page's meters.
+class MeterWatch : public QObject
+{
+public:
+    explicit MeterWatch(QWidget *page)
+    {
+        for (const char *name : {"progressBar_L1", "progressBar_L2", "progressBar_L3",
+                                 "progressBar_R1", "progressBar_R2", "progressBar_R3"}) {
+            auto *bar = page->findChild<QProgressBar *>(name);
+            bar->installEventFilter(this);
+            connect(bar, &QProgressBar::valueChanged, this, [this] { ++changes; });
+        }
+    }
+    int changes = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// A device that floods the link with level reports: every read of thousands
+// of reports sets each meter once, the meters are drawn at most once per read,
+// the window keeps answering and a disconnect still gets through at once.
+void TestRepliesEndToEnd::levelFloodKeepsTheWindowAnswering()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    connectDevice();
+    MeterWatch meters(parts->selectView);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    probe.start(10);
+    mixer->setLevelFlood(10000);
+    QTest::qWait(1500);
+    mixer->setLevelFlood(0);
+    const qint64 reads = clock.elapsed() / 200 + 2;   // the link reads every 200 ms
+    QVERIFY(meters.changes > 0);
+    QVERIFY2(meters.changes <= 6 * reads, qPrintable(QString::number(meters.changes)));
+    QVERIFY2(meters.paints <= 6 * reads, qPrintable(QString::number(meters.paints)));
+    QVERIFY(mixer->floodReportsSent() > 5000);
+    trigger("action_D");
+    QTRY_VERIFY(!mixer->isConnected());
+    probe.stop();
+    // The window answered throughout: the bound is far above what it takes.
+    QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("event loop stalled for %1 ms").arg(longestGap)));
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+    QVERIFY(boxes->texts.isEmpty());
 }
 
 QTEST_MAIN(TestRepliesEndToEnd)

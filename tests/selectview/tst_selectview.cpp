@@ -105,6 +105,23 @@ void quietCss(QtMsgType type, const QMessageLogContext &context, const QString &
         previousHandler(type, context, message);
 }
 
+// Records the object names of the widgets that receive one kind of event.
+class EventRecorder : public QObject
+{
+public:
+    EventRecorder(QEvent::Type type, QStringList *names) : type(type), names(names) {}
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == type && object->isWidgetType())
+            names->append(object->objectName());
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+    QStringList *names;
+};
+
 } // namespace
 
 class TestSelectView : public QObject
@@ -593,6 +610,28 @@ private slots:
         expectOneFrame(ParamType::Fader, 3);
     }
 
+    // A refresh that finds the model as the page shows it re-polishes no
+    // widget; one switch changed re-polishes that one button and nothing else.
+    void refreshSetsOnlyChangedLooks()
+    {
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QStringList restyled;
+        EventRecorder recorder(QEvent::StyleChange, &restyled);
+        qApp->installEventFilter(&recorder);
+        page->refreshAll();
+        QCOMPARE(restyled, QStringList());
+
+        muteField(4) = toggledSwitch(muteField(4));
+        inputChannels[2][InputChannelData::assignR] = toggledSwitch(inputChannels[2][InputChannelData::assignR]);
+        page->refreshAll();
+        qApp->removeEventFilter(&recorder);
+        restyled.removeDuplicates();
+        restyled.sort();
+        QCOMPARE(restyled, QStringList({"toolButton_CH3_R", "toolButton_mute_CH5"}));
+        QCOMPARE(writes->count(), 0);
+    }
+
     void meters_data()
     {
         QTest::addColumn<int>("level");
@@ -608,7 +647,7 @@ private slots:
         QTest::newRow("127") << 127 << 90 << 120 << 127;
         QTest::newRow("128 unchanged") << 128 << 90 << 100 << 120;
         QTest::newRow("255 unchanged") << 255 << 90 << 100 << 120;
-        QTest::newRow("-1 unchanged") << -1 << 90 << 100 << 120;
+        QTest::newRow("-1 empties") << -1 << 0 << 90 << 120;
     }
 
     void meters()

@@ -16,7 +16,34 @@ const QString postSheet = "QToolButton{    border-radius: 2px;    border: 1px so
 const QString enabledSliderSheet = "QSlider::groove:horizontal {height: 4px;background: rgb(0,0,0);border-radius:2px;margin: 0 15px;}QSlider::handle:horizontal{height:10px;width:30px;margin: -7 -15px;border-image: url(:/new/prefix1/image/STGEQ_Fader_H.png);}";
 const QString disabledSliderSheet = "QSlider::groove:horizontal {height: 4px;background: rgb(70,70,70);border-radius:2px;margin: 0 15px;}";
 
-enum Helper { Bypass, OnOff, PrePost };
+enum Helper { Bypass, OnOff, PrePost, Mute, Pfl, SliderSwitch };
+
+// Counts the style changes (each set style sheet is one) of a widget.
+class StyleChanges : public QObject
+{
+public:
+    explicit StyleChanges(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
+void applyHelper(int helper, int flag, QWidget *widget)
+{
+    auto *button = qobject_cast<QToolButton *>(widget);
+    switch (helper) {
+    case Bypass: setBypassButton(flag, button); break;
+    case OnOff: setOnOffButton(flag, button); break;
+    case PrePost: setPrePostButton(flag, button); break;
+    case Mute: setMuteButton(flag, button); break;
+    case Pfl: setPflButton(flag, button); break;
+    case SliderSwitch: setSliderEnabled(flag, qobject_cast<QSlider *>(widget)); break;
+    }
+}
 
 } // namespace
 
@@ -32,6 +59,8 @@ private slots:
     void faderLabel_data();
     void faderLabel();
     void captionsFollowTranslator();
+    void sheetSetOnlyWhenTheLookChanges_data();
+    void sheetSetOnlyWhenTheLookChanges();
 };
 
 void TestStyleHelpers::buttons_data()
@@ -134,6 +163,41 @@ void TestStyleHelpers::captionsFollowTranslator()
     setPrePostButton(127, &prePost);
     QCOMPARE(onOff.text(), QString("开"));
     QCOMPARE(prePost.text(), QString("推子后"));
+}
+
+void TestStyleHelpers::sheetSetOnlyWhenTheLookChanges_data()
+{
+    QTest::addColumn<int>("helper");
+    QTest::newRow("bypass") << int(Bypass);
+    QTest::newRow("on/off") << int(OnOff);
+    QTest::newRow("pre/post") << int(PrePost);
+    QTest::newRow("mute") << int(Mute);
+    QTest::newRow("PFL") << int(Pfl);
+    QTest::newRow("effect slider") << int(SliderSwitch);
+}
+
+// Setting a style sheet re-polishes the widget; a refresh that shows the
+// same state again must not pay for that.
+void TestStyleHelpers::sheetSetOnlyWhenTheLookChanges()
+{
+    QFETCH(int, helper);
+    QToolButton button;
+    QSlider slider(Qt::Horizontal);
+    QWidget *widget = helper == SliderSwitch ? static_cast<QWidget *>(&slider) : &button;
+    applyHelper(helper, 0, widget);
+    widget->ensurePolished();   // a sheet set on a polished widget re-polishes it
+    StyleChanges changes(widget);
+    applyHelper(helper, 0, widget);
+    QCOMPARE(changes.count, 0);
+    applyHelper(helper, 127, widget);
+    QVERIFY(changes.count > 0);
+    const QString onLook = widget->styleSheet();
+    changes.count = 0;
+    applyHelper(helper, 1, widget);   // another "on" value, the same look
+    QCOMPARE(changes.count, 0);
+    QCOMPARE(widget->styleSheet(), onLook);
+    applyHelper(helper, 0, widget);
+    QVERIFY(changes.count > 0);
 }
 
 QTEST_MAIN(TestStyleHelpers)

@@ -43,9 +43,12 @@ FakeMixer::FakeMixer(QObject *parent)
     : QObject(parent),
       server(new QTcpServer(this)),
       probeAnswer(linkAnswer()),
-      dumpBytes(dumpSize, '\0')
+      dumpBytes(dumpSize, '\0'),
+      floodTimer(new QTimer(this))
 {
     connect(server, &QTcpServer::newConnection, this, &FakeMixer::acceptConnection);
+    floodTimer->setTimerType(Qt::PreciseTimer);
+    connect(floodTimer, &QTimer::timeout, this, &FakeMixer::sendDueLevels);
 }
 
 FakeMixer::~FakeMixer() = default;
@@ -102,6 +105,12 @@ void FakeMixer::disconnectPeer()
     buffer.clear();
 }
 
+void FakeMixer::closePeer()
+{
+    if (auto *socket = qobject_cast<QAbstractSocket *>(peer.data()))
+        socket->disconnectFromHost();
+}
+
 bool FakeMixer::isConnected() const
 {
     if (!peer)
@@ -142,6 +151,46 @@ void FakeMixer::setDumpSplit(int parts, int gapMs)
 {
     dumpParts = qMax(1, parts);
     dumpGapMs = qMax(0, gapMs);
+}
+
+void FakeMixer::setDumpCut(int bytes)
+{
+    dumpCut = qMin(bytes, int(dumpSize));
+}
+
+void FakeMixer::setLevelFlood(int reportsPerSecond)
+{
+    floodRate = qMax(0, reportsPerSecond);
+    if (floodRate == 0) {
+        floodTimer->stop();
+        return;
+    }
+    floodNext = 0;
+    floodSent = 0;
+    floodClock.start();
+    floodTimer->start(1);
+}
+
+qint64 FakeMixer::floodReportsSent() const
+{
+    return floodSent;
+}
+
+// Catches up with the rate from the start of the flood, so a late tick sends
+// more; reports that fall due while no peer is connected are skipped.
+void FakeMixer::sendDueLevels()
+{
+    const qint64 due = floodClock.elapsed() * floodRate / 1000;
+    if (!isConnected()) {
+        floodNext = due;
+        return;
+    }
+    QByteArray reports;
+    reports.reserve(int(due - floodNext) * 4);
+    for (; floodNext < due; ++floodNext)
+        reports += levelTag + char(floodNext * 37 % 128) + char(floodNext * 91 % 128);
+    floodSent += reports.size() / 4;
+    sendRaw(reports);
 }
 
 QList<QByteArray> FakeMixer::frames() const
@@ -228,7 +277,9 @@ void FakeMixer::handleFrame(const QByteArray &frame)
         || (replyMode == ReplyOnlyNth && framesSinceMode == replyNth);
     if (answer) {
         const QByteArray reply = replyFor(frame);
-        if (isDumpRequest(frame))
+        if (isDumpRequest(frame) && dumpCut >= 0)
+            sendCutDump(reply);
+        else if (isDumpRequest(frame))
             writeInParts(reply + dumpBytes);
         else if (!reply.isEmpty())
             sendRaw(reply);
@@ -261,6 +312,14 @@ QByteArray FakeMixer::replyFor(const QByteArray &frame)
     if (first == 'A')
         return replyTag + 'A';                           // channel copy done
     return replyTag + first + second;                    // parameter: channel, code
+}
+
+// A device that goes away in the middle of the dump: what was written still
+// arrives, then the connection closes.
+void FakeMixer::sendCutDump(const QByteArray &head)
+{
+    sendRaw(head + dumpBytes.left(dumpCut));
+    closePeer();
 }
 
 void FakeMixer::writeInParts(const QByteArray &data)

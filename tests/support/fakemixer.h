@@ -2,17 +2,21 @@
 #define FAKEMIXER_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 class QIODevice;
 class QTcpServer;
+class QTimer;
 
 // A scriptable stand-in for the mixer. It listens on 127.0.0.1 only, answers
 // the link check, splits what it receives into command frames, records them and
 // acknowledges each with the device's reply; tests can also make it send hello
 // and bye replies, state dumps, level and effect reports or any raw bytes.
+// It can also play a device that goes away in the middle of a dump and one
+// that floods the link with level reports.
 // One peer at a time: a new TCP connection replaces the previous one.
 class FakeMixer : public QObject
 {
@@ -40,7 +44,10 @@ public:
     void serveDevice(QIODevice *device);
     bool isConnected() const;
     int connectionCount() const;          // TCP connections accepted so far
-    void disconnectPeer();
+    void disconnectPeer();                // drops the peer at once
+    // Closes the TCP connection once what was written has gone out, as a
+    // device that goes away.
+    void closePeer();
 
     // Behaviour.
     void setLinkCheckAnswer(const QByteArray &answer);   // default A5 5A; empty: no answer
@@ -48,6 +55,16 @@ public:
     void setDump(const QByteArray &dump);                // cut or zero-padded to 968 bytes
     QByteArray dump() const;
     void setDumpSplit(int parts, int gapMs);              // default 3 writes, no gap
+    // Answers the dump request with the reply head and only the first `bytes`
+    // bytes of the dump, then closes the TCP connection; -1 (the default)
+    // sends the whole dump.
+    void setDumpCut(int bytes);
+    // Sends level reports at this many per second while a peer is connected
+    // (each millisecond whatever is due, in one write); 0 stops. Report n of
+    // the flood carries the levels 37n % 128 (left) and 91n % 128 (right), so
+    // each one moves both meters a long way.
+    void setLevelFlood(int reportsPerSecond);
+    qint64 floodReportsSent() const;   // since the flood was last started
 
     // What arrived.
     QList<QByteArray> frames() const;
@@ -86,6 +103,8 @@ private:
     void readPeer();
     void handleFrame(const QByteArray &frame);
     void writeInParts(const QByteArray &bytes);
+    void sendCutDump(const QByteArray &head);
+    void sendDueLevels();
 
     QTcpServer *server = nullptr;
     QPointer<QIODevice> peer;
@@ -101,6 +120,12 @@ private:
     QByteArray dumpBytes;
     int dumpParts = 3;
     int dumpGapMs = 0;
+    int dumpCut = -1;
+    QTimer *floodTimer;
+    QElapsedTimer floodClock;
+    int floodRate = 0;
+    qint64 floodNext = 0;   // number of the next report due
+    qint64 floodSent = 0;
 };
 
 #endif // FAKEMIXER_H
