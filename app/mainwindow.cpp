@@ -197,8 +197,10 @@ void MainWindow::interfaceEnabled(bool enabled)
     // the copy reply copies from the channel shown now.
     if (!enabled)
         copySourceChannel = currentChannel;
-    if (deviceConnected)
+    if (deviceConnected) {
         setEnabled(enabled);
+        copyLocked = !enabled;
+    }
     qDebug() << "完成";
 }
 

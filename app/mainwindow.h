@@ -122,6 +122,9 @@ private:
     // The parameter page's channel when a copy page started a channel copy
     // (it disables the window first); -1 when no copy is pending.
     int copySourceChannel = -1;
+    // The window is locked until the device confirms a copy (or the link
+    // ends): level reports, which unlock it after a dump, leave it locked.
+    bool copyLocked = false;
 
     // Splits the device reads into replies and keeps a dump being collected;
     // a child object, made on first use.

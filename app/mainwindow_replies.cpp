@@ -66,6 +66,7 @@ void MainWindow::endSession()
     uploadPending = false;
     copySourceChannel = -1;
     copyTargetChannel = -1;
+    copyLocked = false;
 }
 
 void MainWindow::clearMeters()
@@ -251,6 +252,7 @@ void MainWindow::applyCopy()
         copyChannelRecord(copySourceChannel, copyTargetChannel);
     copySourceChannel = -1;
     copyTargetChannel = -1;
+    copyLocked = false;
     setEnabled(true);
     qDebug() << "完成";
     aboutBox("完成!");
@@ -268,7 +270,9 @@ void MainWindow::resetEq(int channel)
 
 void MainWindow::showLevels(int left, int right)
 {
-    setEnabled(true);
+    if (!copyLocked)
+        setEnabled(true);   // after a dump read in one piece
+
     if (parameterPageShown()) {
         mainView->setMainLevelL(left);
         mainView->setMainLevelR(right);

@@ -4,11 +4,13 @@
 // confirms ends with the time-out.
 
 #include <QMenu>
+#include <QProgressBar>
 #include <QToolButton>
 #include <QtTest>
 
 #include "devicesession.h"
 #include "inputview.h"
+#include "mainview.h"
 #include "mixermodel.h"
 
 #include <memory>
@@ -91,6 +93,12 @@ void TestInputCopy::unconfirmedCopyEndsWithTimeOut()
     inputChannels[1][F::pan] = 100;
     s->mixer.setAutoReply(FakeMixer::ReplyNever);
     copyAction(1)->trigger();
+    QVERIFY(!s->window->isEnabled());
+    // The device's level reports go on meanwhile; the window stays locked.
+    s->mixer.sendLevels(40, 50);
+    QTest::qWait(600);   // three polls of the link
+    QCOMPARE(s->window->findChild<MainView *>()->findChild<QProgressBar *>("progressBar_L1")->value(),
+             40);   // the report arrived
     QVERIFY(!s->window->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
                               DeviceSession::LinkTimeoutMs);
