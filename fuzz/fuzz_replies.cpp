@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const ReplyEvent &e : parser.parse(read)) {
             switch (e.kind) {
             case ReplyEvent::DumpComplete:
-                check(e.data.size() == DeviceReplies::DumpSize);
+                check(e.data.size() == DeviceDumpSize);
                 parseDeviceDump(e.data);
                 checkImageRoundTrip();
                 break;
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 break;
             }
         }
-        check(parser.collectedSize() < DeviceReplies::DumpSize);
+        check(parser.collectedSize() < DeviceDumpSize);
         check(parser.collecting() || parser.collectedSize() == 0);
     }
     return 0;

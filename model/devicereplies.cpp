@@ -196,10 +196,10 @@ QVector<ReplyEvent> DeviceReplies::parse(const QByteArray &read)
     int pos = 0;
     while (pos < read.size()) {
         if (m_collecting) {
-            const int take = qMin(DumpSize - m_dump.size(), read.size() - pos);
+            const int take = qMin(DeviceDumpSize - m_dump.size(), read.size() - pos);
             m_dump.append(read.constData() + pos, take);
             pos += take;
-            if (m_dump.size() == DumpSize) {
+            if (m_dump.size() == DeviceDumpSize) {
                 ReplyEvent e = makeEvent(ReplyEvent::DumpComplete);
                 e.form = m_dumpForm;
                 e.data = m_dump;
@@ -223,8 +223,8 @@ QVector<ReplyEvent> DeviceReplies::parse(const QByteArray &read)
         m_collecting = true;
         const int payload = pos + header + DumpHeader.size();
         m_dumpForm = ReplyEvent::Collected;
-        if (read.size() - payload >= DumpSize) {
-            const bool levelAfter = lastTag >= payload + DumpSize;
+        if (read.size() - payload >= DeviceDumpSize) {
+            const bool levelAfter = lastTag >= payload + DeviceDumpSize;
             m_dumpForm = header == 0 && !levelAfter ? ReplyEvent::Direct : ReplyEvent::Search;
         }
         pos = payload;

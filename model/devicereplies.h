@@ -21,6 +21,8 @@
 #include <QObject>
 #include <QVector>
 
+#include "presetimage.h"
+
 struct ReplyEvent
 {
     enum Kind {
@@ -53,8 +55,6 @@ struct ReplyEvent
 class DeviceReplies : public QObject
 {
 public:
-    static constexpr int DumpSize = 968;
-
     explicit DeviceReplies(QObject *parent = nullptr) : QObject(parent) {}
 
     // Splits one device read into its events, in the order they are to be acted on.

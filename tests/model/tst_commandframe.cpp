@@ -262,7 +262,10 @@ void TestCommandFrame::paramRows()
         case In: inputChannels[channel][field + i] = v; break;
         case Fx: effectChannels[channel - 9][field + i] = v; break;
         case Out: outputChannels[channel - 11][field + i] = v; break;
-        case Ep: effectChannels[channel - 9].params[field] = quint8(v); break;
+        case Ep:
+            QVERIFY(EffectParamBlock::contains(field));
+            effectChannels[channel - 9].params[field] = quint8(v);
+            break;
         case Global: (field == 0 ? recordDevice : playDevice) = v; break;
         }
         if (width != 2)

@@ -11,7 +11,7 @@ QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 // are the bye reply, and a dump header and a level tag sit in it too.
 QByteArray trickyDump()
 {
-    QByteArray d(DeviceReplies::DumpSize, '\0');
+    QByteArray d(DeviceDumpSize, '\0');
     for (int i = 0; i < d.size(); ++i)
         d[i] = char(i * 7);
     d.replace(0, 4, hex("65823000"));
