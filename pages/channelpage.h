@@ -67,8 +67,8 @@ protected:
     bool hasForm() const { return formBuilt; }
 
     // Completes the form once it is set up: binds the tables' widgets, the
-    // EQ editors' validators and focus filter, the combo popups, the scroll
-    // bar, the button group and the send mapper. Builds nothing that sends.
+    // EQ editors' validators and focus filter, the scroll bar, the button
+    // group and the send mapper. Builds nothing that sends.
     void completeForm();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -175,7 +175,6 @@ private:
     QHash<QString, QWidget *> formWidgets;   // by object name, while the form is bound
     QVector<BandWidgets> bands;
     CutWidgets cuts[2] = {};
-    QAbstractButton *eqSwitch = nullptr;
     QAbstractButton *shelfButtons[2][2] = {};   // [band 1, band 4][shelf, peaking]
     QVector<BoundSwitch> switches;
     QVector<BoundSlider> sliders;
