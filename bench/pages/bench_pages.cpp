@@ -9,7 +9,6 @@
 // Usage: bench_pages            (runs everything; needs no display: offscreen)
 //        bench_pages --program | --minimal   (one start-up, used by the run)
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
@@ -26,7 +25,8 @@
 #include "mainview.h"
 #include "mainwindow.h"
 #include "mixermodel.h"
-#include "platformfonts.h"
+
+#include "../benchapplication.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ int startOnce(bool program)
 {
     QWidget *window;
     if (program) {
-        installFontSubstitutions();
         auto *main = new MainWindow;
         auto *translator = new QTranslator(qApp);
         translator->load(translationFile(storedLanguageIndex()));
@@ -128,9 +127,10 @@ void benchSwitches()
 int main(int argc, char *argv[])
 {
     // On the display if there is one, as a user starts it; else offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");   // inherited by the timed starts
-    QApplication app(argc, argv);
+    // The timed starts inherit the choice.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    BenchApplication app(argc, argv);
     if (argc > 1)
         return startOnce(qstrcmp(argv[1], "--program") == 0);
     benchStartUp();
