@@ -4,6 +4,7 @@
 #include "commandframe.h"
 #include "communicationthread.h"
 #include "dabout.h"
+#include "devicereplies.h"
 #include "language.h"
 #include "mainview.h"
 #include "mixermodel.h"
@@ -133,6 +134,9 @@ void MainWindow::connectLink()
     connect(this, SIGNAL(FxModeChange()), mainView, SIGNAL(FxModechange()));
     connect(link, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));
     connect(link, SIGNAL(CommunicationCheckout(int)), this, SLOT(CommunicationCheckout(int)));
+    // The link gave up on a reply cut short: so does the dispatcher, which
+    // read the same bytes.
+    connect(link, &CommunicationThread::ReplyTailDropped, this, [this] { replies().reset(); });
     connect(this, SIGNAL(CommunicationClose()), link, SLOT(Close()));
 }
 
@@ -398,7 +402,12 @@ void MainWindow::loadPresetFile()
             image = file.read(PresetImageSize + 1);
     }
     qDebug() << image.size();
-    if (image.size() != PresetImageSize) {
+    // The image goes to the mixer as it is: a file with a value outside its
+    // field's range is no preset of this mixer.
+    const int badOffset = presetImageFieldOutOfRange(image);
+    if (badOffset >= 0)
+        qDebug() << "preset field out of range at byte" << badOffset;
+    if (image.size() != PresetImageSize || badOffset >= 0) {
         QMessageBox::information(this, QString(), QLabel::tr("数据错误，请核对数据!"));
         presetBuffer.clear();
         return;

@@ -175,10 +175,6 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         completeDump(reply);
         break;
     case ReplyEvent::MemoryRecalled:
-        if (reply.form == ReplyEvent::Direct)
-            sendDumpRequest();
-        detectTimer->start(WatchdogMs);
-        break;
     case ReplyEvent::StateReread:
         sendDumpRequest();
         detectTimer->start(WatchdogMs);

@@ -1,13 +1,18 @@
-// libFuzzer target: arbitrary device reads, split arbitrarily, go through the
-// reply parser; every completed dump and every 934/968-byte window of the
-// input goes through the dump and preset codecs.
+// libFuzzer target: arbitrary device reads, split arbitrarily, go through
+// both readers of device bytes, the link's (reply heads for its
+// acknowledgements) and the reply dispatcher's, which must stay in step;
+// every completed dump and every 934/968-byte window of the input goes
+// through the dump and preset codecs and the preset range check.
 //
 // Input: a sequence of reads, each a 2-byte little-endian length followed by
-// that many bytes (cut short at the end of the input).
+// that many bytes (cut short at the end of the input). A length with its top
+// bit set is a read after which the line went quiet: the link drops a reply
+// cut short, and so does the dispatcher.
 
 #include "devicereplies.h"
 #include "mixermodel.h"
 #include "presetimage.h"
+#include "replyreader.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -50,17 +55,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The codecs take any length and change nothing unless it is theirs.
     parsePresetImage(input);
     parseDeviceDump(input);
+    check(presetImageFieldOutOfRange(input) != -1 || input.size() == PresetImageSize);
 
     DeviceReplies parser;
+    ReplyReader linkReader;
     size_t pos = 0;
     while (pos < size) {
         size_t len = data[pos];
         if (pos + 1 < size)
             len |= size_t(data[pos + 1]) << 8;
         pos += 2;
+        const bool quietAfter = len & 0x8000;
+        len &= 0x7FFF;
         len = qMin(len, size - qMin(pos, size));
         const QByteArray read(reinterpret_cast<const char *>(data) + pos, int(len));
         pos += len;
+
+        QVector<QByteArray> heads;
+        linkReader.read(read, nullptr, &heads);
+        for (const QByteArray &head : heads) {
+            check(head.size() >= 3 && head.size() <= ReplyHeadSize
+                  && head.startsWith(QByteArray::fromRawData(ReplyPrefix, 2)));
+        }
 
         for (const ReplyEvent &e : parser.parse(read)) {
             switch (e.kind) {
@@ -87,8 +103,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 break;
             }
         }
-        check(parser.collectedSize() < DeviceDumpSize);
-        check(parser.collecting() || parser.collectedSize() == 0);
+        // Both readers hold the same reply cut short, never more than the
+        // longest reply less a byte.
+        check(parser.pendingSize() == linkReader.tailSize());
+        check(parser.pendingSize() < 4 + DeviceDumpSize);
+        if (quietAfter) {
+            linkReader.dropTail();
+            parser.reset();
+        }
     }
+
+    // Once the line went quiet, the next reply is seen by both readers.
+    linkReader.dropTail();
+    parser.reset();
+    const QByteArray hello("\x65\x82\x30\x7F", 4);
+    QVector<QByteArray> heads;
+    linkReader.read(hello, nullptr, &heads);
+    check(heads.size() == 1 && heads.first() == hello);
+    const QVector<ReplyEvent> events = parser.parse(hello);
+    check(events.size() == 1 && events.first().kind == ReplyEvent::Hello);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "ch340ports.h"
 
 namespace {
@@ -18,6 +20,7 @@ const int linkCheckTries = 5;
 const int linkCheckWaitMs = 200;
 const int connectTries = 3;
 const int connectWaitMs = 500;
+const int staleTailPolls = 2;       // quiet polls after which a reply cut short is dropped
 const char eqBandCode = 0x09;
 const int eqFrameSize = 16;
 
@@ -263,6 +266,8 @@ void CommunicationThread::Close()
     sendQueue.clear();
     checkQueue.clear();
     retryCount = 1;
+    replyReader.dropTail();
+    quietPolls = 0;
     linkOpen = false;
 }
 
@@ -361,26 +366,46 @@ QByteArray CommunicationThread::readTransport()
     return QByteArray();
 }
 
+void CommunicationThread::acknowledge(const QVector<QByteArray> &replyHeads, const QByteArray &read)
+{
+    if (checkQueue.isEmpty())
+        return;
+    const QByteArray &pattern = checkQueue.first();
+    const bool answered = std::any_of(replyHeads.begin(), replyHeads.end(),
+                                      [&pattern](const QByteArray &head) {
+                                          return head.startsWith(pattern);
+                                      });
+    if (!answered)
+        return;
+    debugLine() << "======" << pattern.toHex();
+    debugLine() << "send  :" << sendQueue.value(0).toHex() << "   check  :" << pattern.toHex()
+                << "   read   :" << read.toHex();
+    emit CommunicationCheckout(LinkAcknowledged);
+    lastSent.clear();
+    retryCount = 1;
+    checkQueue.removeFirst();
+    if (!sendQueue.isEmpty())
+        sendQueue.removeFirst();
+    sendNext();
+}
+
 void CommunicationThread::timerRead()
 {
     const QByteArray read = readTransport();
     if (!lastSent.isEmpty())
         ++retryCount;
     if (!read.isEmpty()) {
-        if (!checkQueue.isEmpty() && read.contains(checkQueue.first())) {
-            debugLine() << "======" << checkQueue.first().toHex();
-            debugLine() << "send  :" << sendQueue.value(0).toHex()
-                        << "   check  :" << checkQueue.first().toHex()
-                        << "   read   :" << read.toHex();
-            emit CommunicationCheckout(LinkAcknowledged);
-            lastSent.clear();
-            retryCount = 1;
-            checkQueue.removeFirst();
-            if (!sendQueue.isEmpty())
-                sendQueue.removeFirst();
-            sendNext();
-        }
+        quietPolls = 0;
+        QVector<QByteArray> replyHeads;
+        replyReader.read(read, nullptr, &replyHeads);
+        acknowledge(replyHeads, read);
         emit ReadyRead(read);
+    } else if (replyReader.tailSize() > 0 && ++quietPolls >= staleTailPolls) {
+        // The line went quiet in the middle of a reply: no rest is coming.
+        debugLine() << "incomplete reply dropped";
+        replyReader.dropTail();
+        quietPolls = 0;
+        emit ReplyTailDropped();
     }
     // The device closed the connection: a read that meets its end leaves the
     // socket unconnected.

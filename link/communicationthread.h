@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "linkprotocol.h"
+#include "replyreader.h"
 
 class QHostAddress;
 class QIODevice;
@@ -24,10 +25,13 @@ bool parseDeviceAddress(const QString &ipText, const QString &portText,
                         QHostAddress &address, quint16 &port);
 
 // The link to the mixer: finds the device on a CH340 serial bridge or over TCP,
-// passes the link check, then sends command frames one at a time, matching each
-// read against the reply pattern of the frame in flight, resending on a fixed
-// schedule and giving up with a time-out. Every read is passed on via ReadyRead.
-// A transport that closes or fails closes the link and reports the time-out too.
+// passes the link check, then sends command frames one at a time, each
+// acknowledged by a device reply that begins with the frame's reply pattern
+// (replies cut from the stream as the reply dispatcher cuts them, so a reply
+// split between reads still counts and a payload never does), resending on a
+// fixed schedule and giving up with a time-out. Every read is passed on via
+// ReadyRead. A transport that closes or fails closes the link and reports the
+// time-out too.
 //
 // The object moves itself into a thread of its own when constructed; reach it
 // only through queued signals (automatic connections from the GUI thread).
@@ -53,6 +57,9 @@ public:
 signals:
     void CommunicationCheckout(int num);
     void ReadyRead(QByteArray data);
+    // A reply cut short by the end of a read was not completed by the next
+    // two polls: its bytes are dropped, and a reader of ReadyRead drops them too.
+    void ReplyTailDropped();
 
 public slots:
     void init();
@@ -72,6 +79,9 @@ public slots:
 
 private:
     void sendNext();
+    // Acknowledges the frame in flight when one of the replies read begins
+    // with its pattern.
+    void acknowledge(const QVector<QByteArray> &replyHeads, const QByteArray &read);
     void listCh340Ports();
     bool openNextPort();
     bool passLinkCheck(QIODevice *device, bool network);
@@ -93,6 +103,8 @@ private:
     QList<QByteArray> checkQueue;
     QByteArray lastSent;
     int retryCount = 1;
+    ReplyReader replyReader;
+    int quietPolls = 0;         // polls in a row that read nothing while a reply waits
     int basePollInterval = 200;
     int pollInterval = 200;
     QString ipText;

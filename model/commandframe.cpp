@@ -1,7 +1,9 @@
 #include "commandframe.h"
 
+#include "fieldranges.h"
 #include "mixermodel.h"
 #include "presetimage.h"
+#include "replyreader.h"
 
 #include <QDebug>
 
@@ -11,7 +13,6 @@ using IN = InputChannelData;
 using FX = EffectChannelData;
 using OUT = OutputChannelData;
 
-constexpr quint8 ReplyPrefix[2] = {0x65, 0x82};
 constexpr int EqBandCode = 0x09;
 constexpr int FootSwitchChannel = 9;
 
@@ -149,6 +150,18 @@ Param byteParam(int channel, int code, qint32 v)
     return {code, channel, QByteArray(1, char(v & 0xFF))};
 }
 
+// The model keeps what the device or a file gave it; a frame carries only
+// values of the field's range.
+qint32 effectByte(const EffectChannelData &r, int byteNo)
+{
+    return effectByteRange(byteNo).bound(r.params[byteNo]);
+}
+
+qint32 effectField(const EffectChannelData &r, int field)
+{
+    return effectFieldRange(field).bound(r[field]);
+}
+
 Param effectParam(int type, int channel, int sub)
 {
     if (!isEffectChannel(channel))
@@ -157,22 +170,25 @@ Param effectParam(int type, int channel, int sub)
     switch (type) {
     case ParamType::EffectParam:
         if (sub == ReverbProgramCode)
-            return byteParam(channel, ReverbProgramCode, r[FX::reverbProgram]);
+            return byteParam(channel, ReverbProgramCode, effectField(r, FX::reverbProgram));
         if (sub == ModProgramCode)
-            return byteParam(channel, ModProgramCode, r[FX::modProgram]);
+            return byteParam(channel, ModProgramCode, effectField(r, FX::modProgram));
         if (const int byte = effectParamByte(sub))
-            return byteParam(channel, 0x32 + sub, r.params[byte]);
+            return byteParam(channel, 0x32 + sub, effectByte(r, byte));
         if (sub != 42)
             qDebug().noquote() << QStringLiteral("effect mode request error！！");
         return {};
     case ParamType::EffectStore:
-        return byteParam(channel, 0x2B, sub);
+        // A user effect memory, 1-20.
+        if (sub < 1 || sub > effectByteRange(EffectParamBlock::userPreset).max)
+            return {};
+        return byteParam(channel, EffectStoreCode, sub);
     case ParamType::EffectOnOff:
         if (sub < 0 || sub >= EngineCount)
             return {};
-        return byteParam(channel, engineSwitches[sub].code, r.params[engineSwitches[sub].byte]);
+        return byteParam(channel, engineSwitches[sub].code, effectByte(r, engineSwitches[sub].byte));
     case ParamType::EffectRecall:
-        return byteParam(channel, 0x2A, r.params[EffectParamBlock::userPreset]);
+        return byteParam(channel, EffectRecallCode, effectByte(r, EffectParamBlock::userPreset));
     }
     return {};
 }
@@ -198,19 +214,21 @@ Param resolveParam(int type, int channel, int sub)
     if (!row)
         return {};
     const int offset = row->sub == SubRule::Offset ? sub : 0;
-    const qint32 *field = channelRecord(channel) + row->field + offset;
+    const int field = row->field + offset;
     Param p{row->code + offset, channel, QByteArray()};
     switch (row->width) {
     case Width::Byte:
-        p.value.append(char(field[0] & 0xFF));
+        p.value.append(char(boundedField(channel, field) & 0xFF));
         break;
-    case Width::Be16:
-        p.value.append(char((field[0] >> 8) & 0xFF));
-        p.value.append(char(field[0] & 0xFF));
+    case Width::Be16: {
+        const qint32 v = boundedField(channel, field);
+        p.value.append(char((v >> 8) & 0xFF));
+        p.value.append(char(v & 0xFF));
         break;
+    }
     case Width::Block:
         for (int i = 0; i < 4; ++i)
-            p.value.append(char(field[i] & 0xFF));
+            p.value.append(char(boundedField(channel, field + i) & 0xFF));
         break;
     }
     return p;
@@ -228,10 +246,10 @@ QByteArray makeEqBandFrame(int channel, int band)
 {
     if (band < 0 || band >= sentBands(channel))
         return QByteArray();
-    const qint32 *r = channelRecord(channel);
     const EqBandFields f = eqBandFields(channel);
-    return makeEqFrame(channel, band, quint8(r[f.q0 + band]), quint8(r[f.gain0 + band]),
-                       quint16(r[f.freq0 + band]));
+    return makeEqFrame(channel, band, quint8(boundedField(channel, f.q0 + band)),
+                       quint8(boundedField(channel, f.gain0 + band)),
+                       quint16(boundedField(channel, f.freq0 + band)));
 }
 
 QByteArray makeCopyFrame(int target)
@@ -377,7 +395,7 @@ int replyCode(int type, int channel, int sub)
 
 QByteArray makeReplyPattern(int channel, int type, int sub)
 {
-    QByteArray pattern(reinterpret_cast<const char *>(ReplyPrefix), 2);
+    QByteArray pattern(ReplyPrefix, 2);
     if (type == ParamType::SystemCommand) {
         pattern.append(char(channel));
         if (channel == SystemCommand::DumpRequest || channel == SystemCommand::EqReset)

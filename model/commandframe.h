@@ -72,6 +72,10 @@ constexpr int SyncArg = 0x7F;
 // Effect program codes sent as ParamType::EffectParam sub-indices.
 constexpr int ReverbProgramCode = 0xF6;
 constexpr int ModProgramCode = 0xF7;
+// Codes of a user effect memory stored (ParamType::EffectStore) and recalled
+// (ParamType::EffectRecall).
+constexpr int EffectStoreCode = 0x2B;
+constexpr int EffectRecallCode = 0x2A;
 
 // The frame for (type, channel, sub); empty when the combination has nothing
 // to send (the link then drops it together with its pattern).

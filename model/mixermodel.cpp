@@ -48,10 +48,16 @@ qint32 &pflField(int channel)
                         OutputChannelData::pfl);
 }
 
+int faderIndex(int channel)
+{
+    if (channel < FirstEffectChannel)
+        return InputChannelData::fader;
+    return channel < FirstOutputChannel ? int(EffectChannelData::fader) : int(OutputChannelData::fader);
+}
+
 qint32 &faderField(int channel)
 {
-    return channelField(channel, InputChannelData::fader, EffectChannelData::fader,
-                        OutputChannelData::fader);
+    return channelRecord(channel)[faderIndex(channel)];
 }
 
 EqBandFields eqBandFields(int channel)

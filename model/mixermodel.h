@@ -176,6 +176,8 @@ qint32 &channelField(int channel, int inputField, int effectField, int outputFie
 qint32 &muteField(int channel);
 qint32 &pflField(int channel);
 qint32 &faderField(int channel);
+// Where a channel's record keeps its fader.
+int faderIndex(int channel);
 // Where a channel's record keeps its EQ bands; bandCount is the record's (5 or 15).
 struct EqBandFields { int gain0, q0, freq0, bandCount; };
 EqBandFields eqBandFields(int channel);

@@ -1,5 +1,6 @@
 #include "presetimage.h"
 
+#include "fieldranges.h"
 #include "mixermodel.h"
 
 #include <QDebug>
@@ -15,17 +16,23 @@ constexpr int AuxCount = 4;
 constexpr int MainBusChannels = 15;                                 // channels 0-14
 
 // One position of the byte stream: a model field (one byte or BE16) or an
-// effect parameter byte. `pairChannel`/`pairSide` mark the L/R routing bytes
-// of inputs and AUX outputs, which the image codec logs; `writeOnly` marks the
-// repeated main send of an effect return, which readers skip.
+// effect parameter byte, with the range its values have. `pairChannel`/
+// `pairSide` mark the L/R routing bytes of inputs and AUX outputs, which the
+// image codec logs; `writeOnly` marks the repeated main send of an effect
+// return, which readers skip.
 struct Slot {
     qint32 *field = nullptr;
     quint8 *byte = nullptr;
+    const FieldRange *range = nullptr;
     bool wide = false;
     bool writeOnly = false;
     qint8 pairChannel = -1;
     qint8 pairSide = 0;
 };
+
+const FieldRange &rangeOf(const IN &, int f) { return inputFieldRange(f); }
+const FieldRange &rangeOf(const FX &, int f) { return effectFieldRange(f); }
+const FieldRange &rangeOf(const OUT &, int f) { return outputFieldRange(f); }
 
 class Layout
 {
@@ -33,18 +40,29 @@ public:
     QVector<Slot> entries;
     int size = 0;
 
-    void field(qint32 &f, bool wide = false)
+    template <typename Record>
+    void field(Record &r, int f, bool wide = false)
     {
         Slot s;
-        s.field = &f;
+        s.field = &r[f];
+        s.range = &rangeOf(r, f);
         s.wide = wide;
         add(s);
     }
-    void freq(qint32 &f) { field(f, true); }
-    void byte(quint8 &b)
+    template <typename Record>
+    void freq(Record &r, int f) { field(r, f, true); }
+    void byte(EffectParamBlock &p, int byteNo)
     {
         Slot s;
-        s.byte = &b;
+        s.byte = &p[byteNo];
+        s.range = &effectByteRange(byteNo);
+        add(s);
+    }
+    // A process-wide value of the dump.
+    void value(int &v)
+    {
+        Slot s;
+        s.field = &v;
         add(s);
     }
     void add(const Slot &s)
@@ -60,70 +78,70 @@ template <typename Record>
 void stripHead(Layout &l, Record &r)
 {
     const int bands = Record::UsedBandCount;
-    l.field(r[Record::fader]);
-    l.freq(r[Record::hpfFreq]);
-    l.freq(r[Record::lpfFreq]);
-    l.field(r[Record::hpfType]);
-    l.field(r[Record::lpfType]);
-    l.field(r[Record::eqBypass]);
+    l.field(r, Record::fader);
+    l.freq(r, Record::hpfFreq);
+    l.freq(r, Record::lpfFreq);
+    l.field(r, Record::hpfType);
+    l.field(r, Record::lpfType);
+    l.field(r, Record::eqBypass);
     for (int b = 0; b < bands; ++b)
-        l.field(r[Record::eqGain0 + b]);
+        l.field(r, Record::eqGain0 + b);
     for (int b = 0; b < bands; ++b)
-        l.field(r[Record::eqQ0 + b]);
+        l.field(r, Record::eqQ0 + b);
     for (int b = 0; b < bands; ++b)
-        l.freq(r[Record::eqFreq0 + b]);
+        l.freq(r, Record::eqFreq0 + b);
 }
 
 template <typename Record>
 void compressor(Layout &l, Record &r)
 {
     for (int f = Record::compThreshold; f <= Record::compOn; ++f)
-        l.field(r[f]);
+        l.field(r, f);
 }
 
 void inputBlock(Layout &l, IN &r)
 {
     stripHead(l, r);
-    l.field(r[IN::lowShelf]);
-    l.field(r[IN::highShelf]);
+    l.field(r, IN::lowShelf);
+    l.field(r, IN::highShelf);
     compressor(l, r);
-    l.field(r[IN::delay]);
+    l.field(r, IN::delay);
 }
 
 void effectReturnBlock(Layout &l, FX &r)
 {
     stripHead(l, r);
-    l.field(r[FX::lowShelf]);
-    l.field(r[FX::highShelf]);
+    l.field(r, FX::lowShelf);
+    l.field(r, FX::highShelf);
 }
 
 void auxBlock(Layout &l, OUT &r)
 {
     stripHead(l, r);
-    l.field(r[OUT::delay]);
-    l.field(r[OUT::phase]);
+    l.field(r, OUT::delay);
+    l.field(r, OUT::phase);
     compressor(l, r);
-    l.field(r[OUT::mf]);
+    l.field(r, OUT::mf);
 }
 
 void mainBlock(Layout &l, OUT &r)
 {
     stripHead(l, r);
-    l.field(r[OUT::pan]);
-    l.field(r[OUT::phase]);
+    l.field(r, OUT::pan);
+    l.field(r, OUT::phase);
     compressor(l, r);
-    l.field(r[OUT::delay]);
-    l.field(r[OUT::delayR]);
+    l.field(r, OUT::delay);
+    l.field(r, OUT::delayR);
 }
 
 void effectBlock(Layout &l, FX &r)
 {
     EffectParamBlock &p = r.params;
-    l.byte(p[EffectParamBlock::userPreset]);
+    l.byte(p, EffectParamBlock::userPreset);
     for (int f = FX::carried0; f <= FX::carried2; ++f)
-        l.field(r[f]);
-    l.field(r[FX::reverbProgram]);
-    l.field(r[FX::modProgram]);
+        l.field(r, f);
+    l.field(r, FX::reverbProgram);
+    l.field(r, FX::modProgram);
     // Engines in the order wah, distortion, pitch, reverb/delay, modulation.
     const int ranges[][2] = {
         {EffectParamBlock::wahOn, EffectParamBlock::wahType},
@@ -134,7 +152,7 @@ void effectBlock(Layout &l, FX &r)
     };
     for (const auto &range : ranges) {
         for (int b = range[0]; b <= range[1]; ++b)
-            l.byte(p[b]);
+            l.byte(p, b);
     }
 }
 
@@ -142,9 +160,9 @@ void effectBlock(Layout &l, FX &r)
 void commonPart(Layout &l)
 {
     for (int ch = 0; ch < 8; ++ch)
-        l.field(inputChannels[ch][IN::inputGain]);
+        l.field(inputChannels[ch], IN::inputGain);
     for (int ch = 0; ch < 6; ++ch)
-        l.field(inputChannels[ch][IN::phantom48V]);
+        l.field(inputChannels[ch], IN::phantom48V);
     for (IN &r : inputChannels)
         inputBlock(l, r);
     for (FX &r : effectChannels)
@@ -155,20 +173,20 @@ void commonPart(Layout &l)
 
     for (int f : {IN::pan, IN::fx1Send, IN::fx2Send}) {
         for (IN &r : inputChannels)
-            l.field(r[f]);
+            l.field(r, f);
     }
     // Sends and send points to AUX1-4 of channels 0-10.
     for (int aux = 0; aux < AuxCount; ++aux) {
         for (IN &r : inputChannels)
-            l.field(r[IN::auxSend0 + aux]);
+            l.field(r, IN::auxSend0 + aux);
         for (FX &r : effectChannels)
-            l.field(r[FX::auxSend0 + aux]);
+            l.field(r, FX::auxSend0 + aux);
     }
     for (int aux = 0; aux < AuxCount; ++aux) {
         for (IN &r : inputChannels)
-            l.field(r[IN::auxPrePost0 + aux]);
+            l.field(r, IN::auxPrePost0 + aux);
         for (FX &r : effectChannels)
-            l.field(r[FX::auxPrePost0 + aux]);
+            l.field(r, FX::auxPrePost0 + aux);
     }
 
     // Main-bus pairs of channels 0-14; an effect return's send fills both bytes.
@@ -176,12 +194,17 @@ void commonPart(Layout &l)
         for (int side = 0; side < 2; ++side) {
             Slot s;
             if (ch < FirstEffectChannel) {
-                s.field = &inputChannels[ch][side ? IN::assignR : IN::assignL];
+                const int f = side ? IN::assignR : IN::assignL;
+                s.field = &inputChannels[ch][f];
+                s.range = &inputFieldRange(f);
             } else if (ch < FirstOutputChannel) {
                 s.field = &effectChannels[ch - FirstEffectChannel][FX::mainSend];
+                s.range = &effectFieldRange(FX::mainSend);
                 s.writeOnly = side == 1;
             } else {
-                s.field = &outputChannels[ch - FirstOutputChannel][side ? OUT::assignR : OUT::assignL];
+                const int f = side ? OUT::assignR : OUT::assignL;
+                s.field = &outputChannels[ch - FirstOutputChannel][f];
+                s.range = &outputFieldRange(f);
             }
             if (!(ch >= FirstEffectChannel && ch < FirstOutputChannel)) {
                 s.pairChannel = qint8(ch);
@@ -212,40 +235,51 @@ const Layout &dumpLayout()
         commonPart(l);
         for (int f : {0, 1}) {  // mute, then PFL, of channels 0-15
             for (IN &r : inputChannels)
-                l.field(r[f]);
+                l.field(r, f);
             for (FX &r : effectChannels)
-                l.field(r[f]);
+                l.field(r, f);
             for (OUT &r : outputChannels)
-                l.field(r[f]);
+                l.field(r, f);
         }
         for (FX &r : effectChannels)
             effectBlock(l, r);
-        l.field(currentUserPreset);
-        l.field(footSwitch);
+        l.value(currentUserPreset);
+        l.value(footSwitch);
         Q_ASSERT(l.size == DeviceDumpSize);
         return l;
     }();
     return layout;
 }
 
+// Calls visit(slot, value, offset) for every slot of the stream, in order.
+template <typename Visit>
+void decode(const Layout &layout, const QByteArray &data, Visit visit)
+{
+    const auto *in = reinterpret_cast<const quint8 *>(data.constData());
+    int offset = 0;
+    for (const Slot &s : layout.entries) {
+        qint32 v = in[offset];
+        if (s.wide)
+            v = (v << 8) | in[offset + 1];
+        visit(s, v, offset);
+        offset += s.wide ? 2 : 1;
+    }
+}
+
 // Stores the stream into the model; logs the L/R pairs with `pairLog` unless null.
 void read(const Layout &layout, const QByteArray &data, const char *pairLog)
 {
-    const auto *in = reinterpret_cast<const quint8 *>(data.constData());
-    for (const Slot &s : layout.entries) {
+    decode(layout, data, [pairLog](const Slot &s, qint32 v, int) {
         if (s.byte) {
-            *s.byte = *in++;
-            continue;
+            *s.byte = quint8(v);
+            return;
         }
-        qint32 v = *in++;
-        if (s.wide)
-            v = (v << 8) | *in++;
         if (s.writeOnly)
-            continue;
+            return;
         *s.field = v;
         if (pairLog && s.pairChannel >= 0)
             qDebug().noquote() << QString::fromUtf8(pairLog) << int(s.pairChannel) << int(s.pairSide) << v;
-    }
+    });
 }
 
 } // namespace
@@ -278,6 +312,18 @@ void parsePresetImage(const QByteArray &image)
         return;
     }
     read(imageLayout(), image, "调用的左右数据：");
+}
+
+int presetImageFieldOutOfRange(const QByteArray &image)
+{
+    if (image.size() != PresetImageSize)
+        return 0;
+    int bad = -1;
+    decode(imageLayout(), image, [&bad](const Slot &s, qint32 v, int offset) {
+        if (bad < 0 && !s.range->contains(v))
+            bad = offset;
+    });
+    return bad;
 }
 
 void parseDeviceDump(const QByteArray &dump)

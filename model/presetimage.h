@@ -15,6 +15,10 @@ QByteArray serialiseModel();
 // Write every model field an image / a dump carries. Input of any other size
 // changes nothing.
 void parsePresetImage(const QByteArray &image);
+// The offset of the first byte of a preset image whose field lies outside its
+// range (any byte of an image of another size), or -1 when every field is in
+// range. The codec itself stores what it is given.
+int presetImageFieldOutOfRange(const QByteArray &image);
 void parseDeviceDump(const QByteArray &dump);
 
 #endif // PRESETIMAGE_H

@@ -380,5 +380,9 @@ void ChannelPage::compressorMoved(CompressorControl control, int value)
         break;
     }
     showCompressor(control, value);
+    // The block carries the four values as the page shows them, and the
+    // record keeps those, however far out of range a dump had put the others.
+    for (int field : {c->threshold, c->ratio, c->attack, c->release})
+        r[field] = shownField(field);
     send(ParamType::CompBlock);
 }

@@ -147,10 +147,14 @@ private:
     void bindTables();
 
     // EQ section
+    // A field of the held channel bounded to its range: what the page shows.
+    qint32 shownField(int field) const;
+    void bandToCurve(int b, EqCurveParams &p) const;
     void loadEq();
     void showBandGain(int b, float db);
     void showBandFreq(int b, float hz);
     void showBandQ(int b, float q);
+    void sendBand(int b);
     void sendBandGain(int b, bool toGraph);
     void sendBandFreq(int b, float hz, bool toGraph);
     void sendBandQ(int b, float q, bool toGraph);

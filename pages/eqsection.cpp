@@ -6,6 +6,7 @@
 #include "chartview.h"
 #include "commandframe.h"
 #include "ddoublespinbox.h"
+#include "fieldranges.h"
 #include "mixermodel.h"
 #include "stylehelpers.h"
 #include "valuetext.h"
@@ -25,19 +26,8 @@
 
 namespace {
 
-// Record values can come from a device dump or a preset file unchecked: they
-// are bounded to their encodings before they reach the graph or a widget.
-constexpr int MaxFreqIndex = 2855;
-constexpr int MaxFilterType = 6;
-constexpr int MaxLevel = 240;
-constexpr int MinQ10 = 3;
-constexpr int MaxQ10 = 150;
-constexpr float MaxDb = 12.0f;
-
-float indexToHz(qint32 index) { return float(freqIndexToHz(qBound(0, index, MaxFreqIndex))); }
-float levelDb(qint32 level) { return levelToDb(qBound(0, level, MaxLevel)); }
-float q10ToQ(qint32 q10) { return qBound(MinQ10, q10, MaxQ10) / 10.0f; }
-int filterType(qint32 type) { return qBound(0, type, MaxFilterType); }
+float hzOf(qint32 index) { return float(freqIndexToHz(index)); }
+float qOf(qint32 q10) { return q10 / 10.0f; }
 
 const char ShelfOnSheet[] =
     "QToolButton{    border-radius: 4px;    border: 1px solid rgb(50,50,50);    "
@@ -155,27 +145,23 @@ void ChannelPage::mapBandEditors(QSignalMapper *gainSliders, QSignalMapper *gain
 void ChannelPage::loadEq()
 {
     const EqFieldTable &f = kind.eq;
-    const qint32 *r = record();
     chart->setCutHandlesEnabled(true);
     chart->setLpfVisible(true);
     chart->setHpfVisible(true);
 
     EqCurveParams p = chart->params();
-    for (int b = 0; b < f.pageBands; ++b) {
-        p.freq[b] = indexToHz(r[f.freq0 + b]);
-        p.gain[b] = levelDb(r[f.gain0 + b]);
-        p.q[b] = q10ToQ(r[f.q0 + b]);
-    }
+    for (int b = 0; b < f.pageBands; ++b)
+        bandToCurve(b, p);
     for (qint32 &shape : p.bandShape)
         shape = 0;
     if (f.lowShelf >= 0)
-        p.bandShape[0] = r[f.lowShelf];
+        p.bandShape[0] = shownField(f.lowShelf);
     if (f.highShelf >= 0)
-        p.bandShape[f.highShelfSlot] = r[f.highShelf];
-    p.hpfFreq = indexToHz(r[f.hpfFreq]);
-    p.lpfFreq = indexToHz(r[f.lpfFreq]);
-    p.hpfType = filterType(r[f.hpfType]);
-    p.lpfType = filterType(r[f.lpfType]);
+        p.bandShape[f.highShelfSlot] = shownField(f.highShelf);
+    p.hpfFreq = hzOf(shownField(f.hpfFreq));
+    p.lpfFreq = hzOf(shownField(f.lpfFreq));
+    p.hpfType = shownField(f.hpfType);
+    p.lpfType = shownField(f.lpfType);
     p.bandCount = f.pageBands;
 
     // The graph draws once, when setChannel has written every widget.
@@ -200,15 +186,11 @@ void ChannelPage::loadEqToChart()
     if (!hasChannel())
         return;
     const EqFieldTable &f = kind.eq;
-    const qint32 *r = record();
     updating = false;
     // Filters, types, shapes and band count stay as the graph has them.
     EqCurveParams p = chart->params();
-    for (int b = 0; b < f.recordBands; ++b) {
-        p.freq[b] = indexToHz(r[f.freq0 + b]);
-        p.gain[b] = levelDb(r[f.gain0 + b]);
-        p.q[b] = q10ToQ(r[f.q0 + b]);
-    }
+    for (int b = 0; b < f.recordBands; ++b)
+        bandToCurve(b, p);
     chart->setUpdatesActive(false);
     chart->setParams(p);
     for (int b = 0; b < f.pageBands; ++b) {
@@ -232,9 +214,21 @@ void ChannelPage::updateCutSliders()
 
 void ChannelPage::showCutLabels()
 {
-    const qint32 *r = record();
-    cuts[0].label->setText(QString::number(indexToHz(r[kind.eq.hpfFreq]), 'g', 6) + "Hz");
-    cuts[1].label->setText(QString::number(indexToHz(r[kind.eq.lpfFreq]), 'g', 6) + "Hz");
+    cuts[0].label->setText(QString::number(hzOf(shownField(kind.eq.hpfFreq)), 'g', 6) + "Hz");
+    cuts[1].label->setText(QString::number(hzOf(shownField(kind.eq.lpfFreq)), 'g', 6) + "Hz");
+}
+
+qint32 ChannelPage::shownField(int field) const
+{
+    return boundedField(channel, field);
+}
+
+void ChannelPage::bandToCurve(int b, EqCurveParams &p) const
+{
+    const EqFieldTable &f = kind.eq;
+    p.freq[b] = hzOf(shownField(f.freq0 + b));
+    p.gain[b] = levelToDb(shownField(f.gain0 + b));
+    p.q[b] = qOf(shownField(f.q0 + b));
 }
 
 void ChannelPage::showCutSliders()
@@ -251,7 +245,7 @@ void ChannelPage::showShelves()
     for (int i = 0; i < 2; ++i) {
         if (fields[i] < 0)
             continue;
-        const qint32 shape = record()[fields[i]];
+        const qint32 shape = shownField(fields[i]);
         if (QAbstractButton *shelf = shelfButtons[i][0])
             setSheet(shelf, shape ? ShelfOnSheet : ShelfOffSheet);
         if (QAbstractButton *peaking = shelfButtons[i][1])
@@ -285,14 +279,25 @@ void ChannelPage::selectBand(int handle)
         chart->selectHandle(handle);
 }
 
+void ChannelPage::sendBand(int b)
+{
+    // The frame carries the band as the page shows it, and so does the
+    // record from now on, however far out of range a dump had put it.
+    const EqFieldTable &f = kind.eq;
+    qint32 *r = record();
+    for (int field : {f.gain0 + b, f.q0 + b, f.freq0 + b})
+        r[field] = shownField(field);
+    send(ParamType::EqBand, b);
+}
+
 void ChannelPage::sendBandGain(int b, bool toGraph)
 {
     selectBand(b);
-    const float db = levelDb(record()[kind.eq.gain0 + b]);
+    const float db = levelToDb(shownField(kind.eq.gain0 + b));
     if (toGraph)
         chart->setBandGain(db);
     showBandGain(b, db);
-    send(ParamType::EqBand, b);
+    sendBand(b);
 }
 
 void ChannelPage::sendBandFreq(int b, float hz, bool toGraph)
@@ -301,7 +306,7 @@ void ChannelPage::sendBandFreq(int b, float hz, bool toGraph)
     if (toGraph)
         chart->setBandFreq(hz);
     showBandFreq(b, hz);
-    send(ParamType::EqBand, b);
+    sendBand(b);
 }
 
 void ChannelPage::sendBandQ(int b, float q, bool toGraph)
@@ -310,7 +315,7 @@ void ChannelPage::sendBandQ(int b, float q, bool toGraph)
     if (toGraph)
         chart->setBandQ(q);
     showBandQ(b, q);
-    send(ParamType::EqBand, b);
+    sendBand(b);
 }
 
 void ChannelPage::finishEdit(QWidget *editor)
@@ -334,12 +339,14 @@ void ChannelPage::bandGainTyped(int band)
     if (band < 0 || band >= bands.size() || !passes(Gate::Updating, this))
         return;
     QLineEdit *edit = bands[band].gainEdit;
+    const FieldRange &level = channelFieldRange(channel, kind.eq.gain0 + band);
+    const double minDb = levelToDb(level.min);
     bool ok = false;
-    const double db = qBound(-double(MaxDb), edit->text().toDouble(&ok), double(MaxDb));
+    const double db = qBound(minDb, edit->text().toDouble(&ok), double(levelToDb(level.max)));
     if (!ok)
         return;
     // Level = 10·dB + 120, to the nearest 0.1 dB: what was typed is what is stored.
-    record()[kind.eq.gain0 + band] = qRound((db + MaxDb) * 10);
+    record()[kind.eq.gain0 + band] = level.min + qRound((db - minDb) * 10);
     // Moving the gain slider sends the band from the slider's own slot first.
     sendBandGain(band, true);
     finishEdit(edit);
@@ -367,8 +374,13 @@ void ChannelPage::bandQEdited(int band)
         return;
     DDoubleSpinBox *box = bands[band].q;
     const float q = float(box->value());
-    record()[kind.eq.q0 + band] = qRound(q * 10.0f);
-    sendBandQ(band, q, true);
+    // Focus leaving the box, or a text the box refused, finishes an edit
+    // that changed nothing: nothing goes out.
+    const qint32 q10 = qRound(q * 10.0f);
+    if (q10 != shownField(kind.eq.q0 + band)) {
+        record()[kind.eq.q0 + band] = q10;
+        sendBandQ(band, q, true);
+    }
     // Arrow steps keep the keyboard in the box; Return leaves it.
     if (box->isEnterPressed())
         finishEdit(box);
@@ -378,7 +390,8 @@ void ChannelPage::bandQEdited(int band)
 
 void ChannelPage::cutTypeChosen(int side, int index)
 {
-    if (!passes(Gate::Updating, this) || index < 0 || index > MaxFilterType)
+    if (!passes(Gate::Updating, this)
+        || !channelFieldRange(channel, kind.eq.hpfType).contains(index))
         return;
     if (side == 0) {
         record()[kind.eq.hpfType] = index;
@@ -448,8 +461,11 @@ void ChannelPage::applyChartValue(GEQ_Param p)
 
     updating = false;
     if (handle >= 0 && handle < bands.size()) {
-        const float gain = qBound(-MaxDb, std::isnan(p.gain) ? 0.0f : p.gain, MaxDb);
-        const float q = qBound(MinQ10 / 10.0f, std::isnan(p.q) ? 0.0f : p.q, MaxQ10 / 10.0f);
+        const FieldRange &level = channelFieldRange(channel, f.gain0 + handle);
+        const FieldRange &q10 = channelFieldRange(channel, f.q0 + handle);
+        const float gain = qBound(levelToDb(level.min), std::isnan(p.gain) ? 0.0f : p.gain,
+                                  levelToDb(level.max));
+        const float q = qBound(qOf(q10.min), std::isnan(p.q) ? 0.0f : p.q, qOf(q10.max));
         r[f.freq0 + handle] = hzToFreqIndex(hz);
         // A step that leaves the gain or Q where the record has it keeps the
         // stored value: converting the graph's float back would lose 0.1 dB

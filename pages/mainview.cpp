@@ -9,6 +9,7 @@
 #include "inputview.h"
 #include "levelmeter.h"
 #include "mainoutputview.h"
+#include "fieldranges.h"
 #include "mixermodel.h"
 #include "outputview.h"
 #include "stereoview.h"
@@ -158,9 +159,8 @@ void MainView::refreshSide(int ch, QWidget *pfl, QWidget *mute, QSlider *fader, 
 {
     setPflButton(pflField(ch), pfl);
     setMuteButton(muteField(ch), mute);
-    const int value = faderField(ch);
-    fader->setValue(value);
-    setFaderLabel(label, value);
+    fader->setValue(faderField(ch));
+    setFaderLabel(label, boundedField(ch, faderIndex(ch)));
 }
 
 void MainView::refreshInputSide()

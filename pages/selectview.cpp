@@ -2,6 +2,7 @@
 #include "ui_selectview.h"
 
 #include "commandframe.h"
+#include "fieldranges.h"
 #include "levelmeter.h"
 #include "mixermodel.h"
 #include "pagedressing.h"
@@ -83,11 +84,14 @@ bool isChannel(int num)
 }
 
 // Pan of an input (0-8) or the main output's balance (15).
+int panIndex(int channel)
+{
+    return channel == MainOutputChannel ? int(OutputChannelData::pan) : int(InputChannelData::pan);
+}
+
 qint32 &panField(int channel)
 {
-    return channel == MainOutputChannel
-        ? outputChannels[channel - FirstOutputChannel][OutputChannelData::pan]
-        : inputChannels[channel][InputChannelData::pan];
+    return channelRecord(channel)[panIndex(channel)];
 }
 
 // L/R assignment of an input (0-8) or an AUX bus (11-14); side 0 left, 1 right.
@@ -378,10 +382,10 @@ void SelectView::all_Button_allOut_slot(int num)
 
     QWidget *const pages[OutputRecordCount] = {ui->page_AUX1, ui->page_AUX2, ui->page_AUX3,
                                                ui->page_AUX4, ui->page_MAIN};
-    const Strip &strip = strips[FirstOutputChannel + record];
-    const int value = outputChannels[record][OutputChannelData::fader];
-    setFaderLabel(strip.faderLabel, value);
-    strip.fader->setValue(value);
+    const int channel = FirstOutputChannel + record;
+    const Strip &strip = strips[channel];
+    setFaderLabel(strip.faderLabel, boundedField(channel, faderIndex(channel)));
+    strip.fader->setValue(faderField(channel));
     ui->stackedWidget->setCurrentWidget(pages[record]);
 
     setBusSelectorStyle(currentBus, true);
@@ -400,18 +404,18 @@ void SelectView::refreshAll()
     for (int ch = 0; ch < ChannelCount; ++ch)
         setMuteButton(muteField(ch), all[ch].mute);
 
+    // The labels show the values the sliders can show: a field outside its
+    // range reads as the nearest end.
     for (int ch = 0; ch < FirstOutputChannel; ++ch) {
-        const int value = faderField(ch);
-        setFaderLabel(all[ch].faderLabel, value);
-        all[ch].fader->setValue(value);
+        setFaderLabel(all[ch].faderLabel, boundedField(ch, faderIndex(ch)));
+        all[ch].fader->setValue(faderField(ch));
     }
 
     for (int ch = 0; ch < ChannelCount; ++ch) {
         if (!all[ch].pan)
             continue;
-        const int value = panField(ch);
-        all[ch].pan->setValue(value);
-        all[ch].panLabel->setText(panToText(value));
+        all[ch].pan->setValue(panField(ch));
+        all[ch].panLabel->setText(panToText(boundedField(ch, panIndex(ch))));
     }
 
     for (int ch = 0; ch < FirstEffectChannel; ++ch) {

@@ -638,6 +638,9 @@ void TestMainWindow::presetLoad_data()
     QTest::newRow("empty") << "0";
     QTest::newRow("directory") << "dir";
     QTest::newRow("fifo") << "fifo";
+    // 934 bytes, but no preset of this mixer: it would go to the device as it is.
+    QTest::newRow("random 934 bytes") << "random";
+    QTest::newRow("one Q above 15.0") << "q";
 }
 
 void TestMainWindow::presetLoad()
@@ -650,9 +653,21 @@ void TestMainWindow::presetLoad()
         QFile::remove(path);
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
+        QByteArray bytes(kind.toInt(), '\x11');
+        if (kind == QLatin1String("random")) {
+            bytes.resize(PresetImageSize);
+            quint32 x = 12345;
+            for (char &b : bytes)
+                b = char((x = x * 1103515245u + 12345u) >> 24);
+        } else if (kind == QLatin1String("q")) {
+            setModelStartValues();
+            bytes = serialiseModel();
+            QCOMPARE(presetImageFieldOutOfRange(bytes), -1);
+            bytes[14 + 12] = char(151);   // input 0, Q of band 1
+        }
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(kind.toInt(), '\x11'));
+        file.write(bytes);
     }
     newWindow();
     connectDevice();
@@ -671,7 +686,9 @@ void TestMainWindow::presetLoad()
 
 void TestMainWindow::presetUploadAndSecondLoadRefused()
 {
-    // An image that differs from the model in one fader.
+    // An image of this mixer (every field in range) that differs from the
+    // model in one fader.
+    setModelStartValues();
     const qint32 fader = inputChannels[1][InputChannelData::fader];
     inputChannels[1][InputChannelData::fader] = 33;
     const QByteArray image = serialiseModel();

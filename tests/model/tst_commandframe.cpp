@@ -1,4 +1,5 @@
 #include "commandframe.h"
+#include "fieldranges.h"
 #include "mixermodel.h"
 #include "presetimage.h"
 
@@ -50,6 +51,28 @@ QByteArray paramFrame(int ch, int code, const QByteArray &value)
     return f;
 }
 
+// The range of the model value a frame row carries; globals are unbounded.
+FieldRange rangeOf(int source, int field)
+{
+    switch (source) {
+    case In: return inputFieldRange(field);
+    case Fx: return effectFieldRange(field);
+    case Out: return outputFieldRange(field);
+    case Ep: return effectByteRange(field);
+    default: return {0, 255};
+    }
+}
+
+// A value of the range: the seed itself where it fits, else one derived from it.
+qint32 inRange(const FieldRange &range, qint32 seed)
+{
+    if (range.contains(seed))
+        return seed;
+    if (range.twoValued)
+        return range.max;
+    return qint32(range.min + seed % (qint64(range.max) - range.min + 1));
+}
+
 // The model values behind the worked examples.
 void setWorkedExampleValues()
 {
@@ -81,6 +104,8 @@ private slots:
     void paramRows();
     void eqBandFrames_data();
     void eqBandFrames();
+    void valuesOutOfRangeAreBounded_data();
+    void valuesOutOfRangeAreBounded();
     void systemCommands_data();
     void systemCommands();
     void bulkUpload();
@@ -252,12 +277,11 @@ void TestCommandFrame::paramRows()
     QFETCH(int, code);
     QFETCH(int, width);
 
-    // Distinct values for the carried field(s); high bits beyond the sent
-    // bytes must not reach the frame.
-    const qint32 values[4] = {0x1A5, 0x7B6, 0xC7, 0x3D8};
+    // Distinct values of the carried field(s)' ranges.
+    const qint32 seeds[4] = {0x1A5, 0x7B6, 0xC7, 0x3D8};
     QByteArray value;
     for (int i = 0; i < width; ++i) {
-        const qint32 v = width == 2 ? 0x70B27 : values[i];
+        const qint32 v = inRange(rangeOf(source, width == 2 ? field : field + i), seeds[i]);
         switch (source) {
         case In: inputChannels[channel][field + i] = v; break;
         case Fx: effectChannels[channel - 9][field + i] = v; break;
@@ -272,7 +296,7 @@ void TestCommandFrame::paramRows()
             value.append(char(v & 0xFF));
     }
     if (width == 2)
-        value = hex("0B27");
+        value = hex("01A5");
 
     if (type == 40)
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ON OFF c5673531313004"));
@@ -318,6 +342,55 @@ void TestCommandFrame::eqBandFrames()
     pattern.append(char(channel));
     pattern.append(char(0x09));
     QCOMPARE(makeReplyPattern(channel, 3, band), pattern);
+}
+
+// A dump may put any value into the model; what a frame carries is the
+// nearest value of the field's range, and the model keeps what it has.
+void TestCommandFrame::valuesOutOfRangeAreBounded_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("sub");
+    QTest::addColumn<QList<int>>("fieldValues");   // field, value, field, value, ...
+    QTest::addColumn<QByteArray>("frame");         // the bytes after the header
+
+    QTest::newRow("mute 5 is on") << 0 << 2 << -1 << QList<int>{IN::mute, 5} << hex("04 02 02 7F 83");
+    QTest::newRow("bypass 127 is 1") << 4 << 15 << -1 << QList<int>{OUT::eqBypass, 127}
+                                     << hex("04 0F 08 01 18");
+    QTest::newRow("fader 255") << 2 << 0 << -1 << QList<int>{IN::fader, 255} << hex("04 00 01 FA FB");
+    QTest::newRow("pan -5") << 18 << 3 << -1 << QList<int>{IN::pan, -5} << hex("04 03 0D 00 10");
+    QTest::newRow("hpf 65535") << 10 << 9 << -1 << QList<int>{FX::hpfFreq, 65535}
+                               << hex("05 09 04 0B 27 3F");
+    QTest::newRow("filter type 9") << 13 << 12 << -1 << QList<int>{OUT::hpfType, 9}
+                                   << hex("04 0C 06 06 18");
+    QTest::newRow("compressor block")
+        << 7 << 1 << -1
+        << QList<int>{IN::compThreshold, 300, IN::compRatio, 101, IN::compAttack, 128,
+                      IN::compRelease, -1}
+        << hex("07 01 0B 38 64 7F 00 27");
+    QTest::newRow("EQ band: Q, gain, frequency")
+        << 3 << 0 << 0 << QList<int>{IN::eqQ0, 255, IN::eqGain0, 300, IN::eqFreq0, 65535}
+        << hex("09 00 09 00 00 96 F0 0B 27 C1");
+    QTest::newRow("Q 0 is 0.3") << 3 << 11 << 12 << QList<int>{OUT::eqQ12, 0, OUT::eqGain12, 120,
+                                                               OUT::eqFreq12, 100}
+                                << hex("09 0B 09 0C 00 03 78 00 64 FF");
+    QTest::newRow("reverb program 20") << 32 << 9 << 0xF6 << QList<int>{FX::reverbProgram, 20}
+                                       << hex("04 09 F6 09 08");
+    QTest::newRow("mf 6") << 27 << 11 << -1 << QList<int>{OUT::mf, 6} << hex("04 0B 2F 05 3F");
+}
+
+void TestCommandFrame::valuesOutOfRangeAreBounded()
+{
+    QFETCH(int, type);
+    QFETCH(int, channel);
+    QFETCH(int, sub);
+    QFETCH(QList<int>, fieldValues);
+    QFETCH(QByteArray, frame);
+    for (int i = 0; i + 1 < fieldValues.size(); i += 2)
+        channelRecord(channel)[fieldValues[i]] = fieldValues[i + 1];
+    QCOMPARE(makeFrame(type, channel, sub).mid(FrameHeaderSize).toHex(' '), frame.toHex(' '));
+    for (int i = 0; i + 1 < fieldValues.size(); i += 2)
+        QCOMPARE(channelRecord(channel)[fieldValues[i]], fieldValues[i + 1]);
 }
 
 void TestCommandFrame::systemCommands_data()

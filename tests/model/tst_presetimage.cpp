@@ -150,6 +150,8 @@ private slots:
     void pairDebugLines();
     void wrongLength_data();
     void wrongLength();
+    void fieldsOutOfRange_data();
+    void fieldsOutOfRange();
     void geqDefaultsResetsBands();
     void channelCopy_data();
     void channelCopy();
@@ -461,6 +463,53 @@ void TestPresetImage::wrongLength()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("device dump of 934"));
     parseDeviceDump(QByteArray(PresetImageSize, '\0'));
     QVERIFY(Snapshot::take() == before);
+}
+
+void TestPresetImage::fieldsOutOfRange_data()
+{
+    QTest::addColumn<int>("offset");      // -1: the image unchanged
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("firstBad");    // what the check reports
+
+    QTest::newRow("start values, no effect type chosen yet") << -1 << 0 << -1;
+    QTest::newRow("input gain 63") << 7 << 63 << -1;
+    QTest::newRow("input gain 64") << 0 << 64 << 0;
+    QTest::newRow("phantom 1 is no switch value") << 8 << 1 << 8;
+    QTest::newRow("fader 251") << 14 << 251 << 14;
+    QTest::newRow("low-pass 2856: the slot's first byte") << 18 << 0x28 << 17;
+    QTest::newRow("filter type 7") << 19 << 7 << 19;
+    QTest::newRow("EQ bypass 2") << 21 << 2 << 21;
+    QTest::newRow("Q 0.2") << 26 << 2 << 26;
+    QTest::newRow("Q 15.0") << 26 << 150 << -1;
+    QTest::newRow("AUX frequency shift 6") << 421 << 6 << 421;
+    QTest::newRow("repeated main send 251") << 829 << 251 << 829;
+    QTest::newRow("effect memory 21") << 840 << 21 << 840;
+    QTest::newRow("carried byte 255") << 841 << 255 << -1;
+    QTest::newRow("reverb program 9") << 844 << 9 << -1;
+    QTest::newRow("reverb program 10") << 844 << 10 << 844;
+    QTest::newRow("wah on 2") << 846 << 2 << 846;
+    QTest::newRow("wah filter 128") << 847 << 128 << 847;
+    QTest::newRow("wah type 2") << 850 << 2 << 850;
+    QTest::newRow("distortion type 7") << 887 + 17 << 7 << 887 + 17;
+}
+
+// A preset whose fields all lie in their ranges passes, including one saved
+// before any effect type was chosen; the first field outside is reported.
+void TestPresetImage::fieldsOutOfRange()
+{
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(int, firstBad);
+    setModelStartValues();
+    for (FX &r : effectChannels) {
+        r.params[EffectParamBlock::wahType] = 255;
+        r.params[EffectParamBlock::distType] = 255;
+    }
+    QByteArray image = serialiseModel();
+    if (offset >= 0)
+        image[offset] = char(value);
+    QCOMPARE(presetImageFieldOutOfRange(image), firstBad);
+    QCOMPARE(presetImageFieldOutOfRange(image.left(933)), 0);
 }
 
 void TestPresetImage::geqDefaultsResetsBands()

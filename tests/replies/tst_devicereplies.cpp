@@ -1,6 +1,9 @@
 #include "devicereplies.h"
 #include "mixermodel.h"
+#include "presetimage.h"
+#include "replyreader.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -30,8 +33,7 @@ QString describe(const ReplyEvent &e)
         static const char *forms[] = {"direct", "search", "collected"};
         return QString("dump %1 %2").arg(forms[e.form]).arg(e.data.size());
     }
-    case ReplyEvent::MemoryRecalled:
-        return e.form == ReplyEvent::Direct ? "recalled direct" : "recalled search";
+    case ReplyEvent::MemoryRecalled: return "recalled";
     case ReplyEvent::StateReread: return "reread";
     case ReplyEvent::MemoryStored: return "stored";
     case ReplyEvent::CopyDone: return "copy";
@@ -52,11 +54,12 @@ QStringList describe(const QVector<ReplyEvent> &events)
     return out;
 }
 
+// The events of each read, joined by commas.
 QStringList feed(DeviceReplies &parser, const QList<QByteArray> &reads)
 {
     QStringList out;
     for (const QByteArray &r : reads)
-        out << describe(parser.parse(r));
+        out << describe(parser.parse(r)).join(',');
     return out;
 }
 
@@ -80,8 +83,10 @@ private slots:
     void reads();
     void dumpSurvivesEverySplit();
     void dumpHeaderStartsANewDump();
-    void resetDropsACollectedDump();
+    void resetDropsAPendingReply();
     void levelFloodIsALoop();
+    void randomCutsMatchOneRead();
+    void headsComeOnceAndEarly();
     void layoutA();
     void layoutB();
     void programReports_data();
@@ -106,111 +111,125 @@ void TestDeviceReplies::reads_data()
 
     QTest::newRow("hello") << QList<QByteArray>{hex("6582307f")}
                            << QStringList{"hello"};
-    QTest::newRow("hello, searched") << QList<QByteArray>{hex("aa6582307f")}
-                                     << QStringList{"hello"};
+    QTest::newRow("hello after a stray byte") << QList<QByteArray>{hex("aa6582307f")}
+                                              << QStringList{"hello"};
     QTest::newRow("bye") << QList<QByteArray>{hex("65823000")} << QStringList{"bye"};
+    QTest::newRow("hello split in two reads") << QList<QByteArray>{hex("6582"), hex("307f")}
+                                              << QStringList{"", "hello"};
     QTest::newRow("hello then dump in two reads")
         << QList<QByteArray>{hex("6582307f"), header + dump.left(300), dump.mid(300)}
-        << QStringList{"hello", "dump collected 968"};
+        << QStringList{"hello", "", "dump collected 968"};
     QTest::newRow("dump in one read of 972")
         << QList<QByteArray>{header + dump} << QStringList{"dump direct 968"};
     QTest::newRow("header alone, then the payload")
         << QList<QByteArray>{header, dump.left(1), dump.mid(1)}
-        << QStringList{"dump collected 968"};
+        << QStringList{"", "", "dump collected 968"};
     QTest::newRow("dump with a level report glued to its end")
         << QList<QByteArray>{header + dump.left(500), dump.mid(500) + level}
-        << QStringList{"dump collected 968", "level 16 32"};
+        << QStringList{"", "dump collected 968,level 16 32"};
     QTest::newRow("whole dump and a level report in one read")
         << QList<QByteArray>{header + dump + level}
-        << QStringList{"dump search 968", "level 16 32"};
+        << QStringList{"dump search 968,level 16 32"};
     QTest::newRow("hello and dump header in one read")
         << QList<QByteArray>{hex("6582307f") + header + dump}
-        << QStringList{"hello", "dump search 968"};
-    QTest::newRow("a reply after the dump is a read of its own")
+        << QStringList{"hello,dump search 968"};
+    QTest::newRow("a reply after the dump")
         << QList<QByteArray>{header + dump + hex("65823000")}
-        << QStringList{"dump direct 968", "bye"};
-    QTest::newRow("memory recalled, direct") << QList<QByteArray>{hex("658234")}
-                                             << QStringList{"recalled direct"};
-    QTest::newRow("memory recalled, searched") << QList<QByteArray>{hex("00658234")}
-                                               << QStringList{"recalled search"};
+        << QStringList{"dump direct 968,bye"};
+    QTest::newRow("memory recalled") << QList<QByteArray>{hex("658234")}
+                                     << QStringList{"recalled"};
+    QTest::newRow("memory recalled after a stray byte") << QList<QByteArray>{hex("00658234")}
+                                                        << QStringList{"recalled"};
     QTest::newRow("state to be read again") << QList<QByteArray>{hex("65827f")}
                                             << QStringList{"reread"};
     QTest::newRow("level report") << QList<QByteArray>{hex("39b54050")}
                                   << QStringList{"level 64 80"};
-    QTest::newRow("two reports: the second first")
+    QTest::newRow("two level reports, in order")
         << QList<QByteArray>{hex("39b5102039b53040")}
-        << QStringList{"level 48 64", "level 16 32"};
+        << QStringList{"level 16 32,level 48 64"};
     QTest::newRow("bytes around a report") << QList<QByteArray>{hex("010239b51020aa")}
                                            << QStringList{"level 16 32"};
-    QTest::newRow("stored wins over a level report")
-        << QList<QByteArray>{hex("39b51020658233")} << QStringList{"stored"};
-    QTest::newRow("direct reply after a report at the start")
+    QTest::newRow("a level report and a reply")
+        << QList<QByteArray>{hex("39b51020658233")} << QStringList{"level 16 32,stored"};
+    QTest::newRow("a report after a level report")
         << QList<QByteArray>{hex("39b510206582092701020304")}
-        << QStringList{"fx 9", "level 16 32"};
-    QTest::newRow("EQ reset, searched") << QList<QByteArray>{hex("016582430b")}
-                                        << QStringList{"eqreset 11"};
-    QTest::newRow("EQ reset, direct") << QList<QByteArray>{hex("6582430f")}
-                                      << QStringList{"eqreset 15"};
+        << QStringList{"level 16 32,fx 9"};
+    QTest::newRow("EQ reset after a stray byte") << QList<QByteArray>{hex("016582430b")}
+                                                 << QStringList{"eqreset 11"};
+    QTest::newRow("EQ reset") << QList<QByteArray>{hex("6582430f")} << QStringList{"eqreset 15"};
     QTest::newRow("EQ reset of channel 16") << QList<QByteArray>{hex("65824310")}
-                                            << QStringList{};
+                                            << QStringList{""};
     QTest::newRow("copy done") << QList<QByteArray>{hex("658241")} << QStringList{"copy"};
-    QTest::newRow("preset accepted, direct") << QList<QByteArray>{hex("6582ff")}
-                                             << QStringList{"preset"};
-    QTest::newRow("preset accepted, searched") << QList<QByteArray>{hex("016582ff32")}
-                                               << QStringList{"preset"};
-    QTest::newRow("effect stored, direct 0A") << QList<QByteArray>{hex("65820a2b")}
-                                              << QStringList{"fxstored 10"};
-    QTest::newRow("effect stored, searched 0C") << QList<QByteArray>{hex("0065820c2b")}
-                                                << QStringList{"fxstored 9"};
+    QTest::newRow("preset accepted") << QList<QByteArray>{hex("6582ff")}
+                                     << QStringList{"preset"};
+    QTest::newRow("preset accepted with its 32") << QList<QByteArray>{hex("016582ff32")}
+                                                 << QStringList{"preset"};
+    QTest::newRow("effect stored, 0A") << QList<QByteArray>{hex("65820a2b")}
+                                       << QStringList{"fxstored 10"};
+    QTest::newRow("effect stored, 0C") << QList<QByteArray>{hex("0065820c2b")}
+                                       << QStringList{"fxstored 9"};
     QTest::newRow("effect report 27") << QList<QByteArray>{hex("65820a2701020304")}
                                       << QStringList{"fx 10"};
-    QTest::newRow("layout B, searched")
-        << QList<QByteArray>{hex("0065820d2a") + counting(44)} << QStringList{"fx 10"};
+    QTest::newRow("layout B") << QList<QByteArray>{hex("0065820d2a") + counting(44)}
+                              << QStringList{"fx 10"};
+    QTest::newRow("layout A") << QList<QByteArray>{hex("006582092a2b") + counting(43)}
+                              << QStringList{"fx 9"};
+    QTest::newRow("09 F6") << QList<QByteArray>{hex("00658209f6") + counting(11)}
+                           << QStringList{"fx 9"};
     QTest::newRow("parameter acknowledgement") << QList<QByteArray>{hex("65820201")}
-                                               << QStringList{};
-    // Which forms recognise a row, and the order of the search.
-    QTest::newRow("report 27 is direct only") << QList<QByteArray>{hex("0065820927") + counting(4)}
-                                              << QStringList{};
-    QTest::newRow("layout A is direct only") << QList<QByteArray>{hex("006582092a2b") + counting(43)}
-                                             << QStringList{};
-    QTest::newRow("09 F6 is not searched") << QList<QByteArray>{hex("00658209f6") + counting(11)}
-                                           << QStringList{};
+                                               << QStringList{""};
+    QTest::newRow("sync done acknowledged") << QList<QByteArray>{hex("658239")}
+                                            << QStringList{""};
     QTest::newRow("0C 27 is no report") << QList<QByteArray>{hex("65820c27") + counting(4)}
-                                        << QStringList{};
-    QTest::newRow("09 2A needs its 2B") << QList<QByteArray>{hex("6582092a") + counting(44)}
-                                        << QStringList{};
+                                        << QStringList{""};
+    QTest::newRow("09 2A without 2B acknowledges a recall")
+        << QList<QByteArray>{hex("6582092a") + counting(44)} << QStringList{""};
     QTest::newRow("0C 2A 2B is layout B") << QList<QByteArray>{hex("65820c2a2b") + counting(43)}
                                           << QStringList{"fx 9"};
-    QTest::newRow("hello is searched before stored")
-        << QList<QByteArray>{hex("00658233") + hex("6582307f")} << QStringList{"hello"};
-    QTest::newRow("recalled is searched before EQ reset")
-        << QList<QByteArray>{hex("006582430b") + hex("658234")} << QStringList{"recalled search"};
-    QTest::newRow("the bytes after the last occurrence count")
-        << QList<QByteArray>{hex("006582307f6582300039b51020")} << QStringList{"bye"};
     QTest::newRow("dump request reply without FF") << QList<QByteArray>{hex("658231fe")}
-                                                   << QStringList{};
-    // Incomplete replies and reports are ignored.
-    QTest::newRow("lone 65") << QList<QByteArray>{hex("65")} << QStringList{};
-    QTest::newRow("lone 65 82") << QList<QByteArray>{hex("6582")} << QStringList{};
+                                                   << QStringList{""};
+    // Every whole reply of a read is handled, in order, and no reply is
+    // looked for inside another one's payload.
+    QTest::newRow("replies in one read, in order")
+        << QList<QByteArray>{hex("006582430b" "658234" "6582307f" "65823000" "39b51020")}
+        << QStringList{"eqreset 11,recalled,hello,bye,level 16 32"};
+    QTest::newRow("recall acknowledged, its full report glued")
+        << QList<QByteArray>{hex("6582092a" "6582092a2b") + counting(43)}
+        << QStringList{"fx 9"};
+    QTest::newRow("memory stored, a state report glued")
+        << QList<QByteArray>{hex("658233" "65820c2a") + counting(44)}
+        << QStringList{"stored,fx 9"};
+    QTest::newRow("a state report whose payload spells bye")
+        << QList<QByteArray>{hex("39b51020" "65820c2a01") + hex("65823000") + counting(39)}
+        << QStringList{"level 16 32,fx 9"};
+    QTest::newRow("a full report whose payload holds a level tag")
+        << QList<QByteArray>{hex("65820a2a2b") + counting(20) + hex("39b5") + counting(21)}
+        << QStringList{"fx 10"};
+    QTest::newRow("a report completed by the next read")
+        << QList<QByteArray>{hex("65820cf7010203"), hex("0405060708" "39b51020")}
+        << QStringList{"", "fx 9,level 16 32"};
+    // Incomplete replies wait for the rest; nothing is acted on meanwhile.
+    QTest::newRow("lone 65") << QList<QByteArray>{hex("65")} << QStringList{""};
+    QTest::newRow("lone 65 82") << QList<QByteArray>{hex("6582")} << QStringList{""};
     QTest::newRow("hello without argument") << QList<QByteArray>{hex("658230")}
-                                            << QStringList{};
+                                            << QStringList{""};
     QTest::newRow("EQ reset without channel") << QList<QByteArray>{hex("00658243")}
-                                              << QStringList{};
+                                              << QStringList{""};
     QTest::newRow("level report without R") << QList<QByteArray>{hex("39b510")}
-                                            << QStringList{};
+                                            << QStringList{""};
     QTest::newRow("later level report without R") << QList<QByteArray>{hex("0139b510")}
-                                                  << QStringList{};
+                                                  << QStringList{""};
     QTest::newRow("layout A one byte short")
-        << QList<QByteArray>{hex("6582092a2b") + counting(42)} << QStringList{};
-    QTest::newRow("layout B one byte short, searched")
-        << QList<QByteArray>{hex("0065820c2a") + counting(43)} << QStringList{};
+        << QList<QByteArray>{hex("6582092a2b") + counting(42)} << QStringList{""};
+    QTest::newRow("layout B one byte short")
+        << QList<QByteArray>{hex("0065820c2a") + counting(43)} << QStringList{""};
     QTest::newRow("F6 one byte short") << QList<QByteArray>{hex("658209f6") + counting(10)}
-                                       << QStringList{};
-    QTest::newRow("F7 one byte short, searched")
-        << QList<QByteArray>{hex("0065820df7") + counting(7)} << QStringList{};
+                                       << QStringList{""};
+    QTest::newRow("F7 one byte short") << QList<QByteArray>{hex("0065820df7") + counting(7)}
+                                       << QStringList{""};
     QTest::newRow("27 one byte short") << QList<QByteArray>{hex("65820927010203")}
-                                       << QStringList{};
-    QTest::newRow("empty read") << QList<QByteArray>{QByteArray()} << QStringList{};
+                                       << QStringList{""};
+    QTest::newRow("empty read") << QList<QByteArray>{QByteArray()} << QStringList{""};
 }
 
 void TestDeviceReplies::reads()
@@ -239,7 +258,7 @@ void TestDeviceReplies::dumpSurvivesEverySplit()
             QCOMPARE(events[0].form, first == stream.size() - 4 ? ReplyEvent::Direct
                                                                   : ReplyEvent::Collected);
             QCOMPARE(describe(events[1]), QString("level 16 32"));
-            QVERIFY(!parser.collecting());
+            QCOMPARE(parser.pendingSize(), 0);
         }
     }
 }
@@ -249,22 +268,20 @@ void TestDeviceReplies::dumpHeaderStartsANewDump()
     DeviceReplies parser;
     const QByteArray dump = trickyDump();
     parser.parse(hex("658231ff") + dump.left(200));
-    QCOMPARE(parser.collectedSize(), 200);
+    QCOMPARE(parser.pendingSize(), 4 + 200);
     // A completed dump followed by a new header in the same read.
     const QVector<ReplyEvent> events = parser.parse(dump.mid(200) + hex("658231ff") + "abc");
     QCOMPARE(describe(events), QStringList{"dump collected 968"});
-    QVERIFY(parser.collecting());
-    QCOMPARE(parser.collectedSize(), 3);
+    QCOMPARE(parser.pendingSize(), 4 + 3);
 }
 
-void TestDeviceReplies::resetDropsACollectedDump()
+void TestDeviceReplies::resetDropsAPendingReply()
 {
     DeviceReplies parser;
     parser.parse(hex("658231ff") + QByteArray(100, '\0'));
-    QVERIFY(parser.collecting());
+    QCOMPARE(parser.pendingSize(), 104);
     parser.reset();
-    QVERIFY(!parser.collecting());
-    QCOMPARE(parser.collectedSize(), 0);
+    QCOMPARE(parser.pendingSize(), 0);
     // After the reset the bytes are replies again.
     QCOMPARE(describe(parser.parse(hex("65823000"))), QStringList{"bye"});
 }
@@ -279,9 +296,123 @@ void TestDeviceReplies::levelFloodIsALoop()
     DeviceReplies parser;
     const QVector<ReplyEvent> events = parser.parse(read);
     QCOMPARE(events.size(), reports);
-    QCOMPARE(events.first().left, (reports - 1) & 0xFF);   // the last report is shown first
-    QCOMPARE(events.last().left, 0);
-    QCOMPARE(events.last().right, 0);
+    QCOMPARE(events.first().left, 0);
+    QCOMPARE(events.last().left, (reports - 1) & 0xFF);   // the latest is handled last
+    QCOMPARE(events.last().right, ((reports - 1) >> 8) & 0xFF);
+}
+
+namespace {
+
+// One valid reply of every kind the mixer sends, chosen at random: level
+// reports, dumps, system replies, effect reports and acknowledgements.
+QByteArray randomReply(QRandomGenerator &rng)
+{
+    const auto bytes = [&rng](int n) {
+        QByteArray b(n, '\0');
+        for (char &c : b)
+            c = char(rng.bounded(256));
+        return b;
+    };
+    const char *const fixed[] = {"6582307f", "65823000", "658234", "658233", "658241", "6582ff",
+                                 "65827f", "658239", "6582092a", "65820a2b", "65820c2b",
+                                 "65820201", "65820f09", "65824305", "65824300"};
+    switch (rng.bounded(9)) {
+    case 0: return hex("39b5") + bytes(2);
+    case 1: return hex(fixed[rng.bounded(int(std::size(fixed)))]);
+    case 2: return hex("658231ff") + bytes(DeviceDumpSize);
+    case 3: return hex(rng.bounded(2) ? "6582092a2b" : "65820a2a2b") + bytes(43);
+    case 4: return hex(rng.bounded(2) ? "65820c2a" : "65820d2a") + bytes(44);
+    case 5: return hex(rng.bounded(2) ? "658209f6" : "65820df6") + bytes(11);
+    case 6: return hex(rng.bounded(2) ? "65820af7" : "65820cf7") + bytes(8);
+    case 7: return hex("65820a27") + bytes(4);
+    default: return bytes(rng.bounded(1, 4));   // stray bytes between replies
+    }
+}
+
+struct Handled
+{
+    QStringList events;
+    QByteArray effects;   // both effect records after the stream
+    int foot;
+};
+
+// Feeds the stream in reads cut at the given offsets into a fresh parser.
+Handled handle(const QByteArray &stream, const QVector<int> &cuts)
+{
+    memset(effectChannels, 0, sizeof effectChannels);
+    footSwitch = 0;
+    DeviceReplies parser;
+    Handled out;
+    int from = 0;
+    for (int cut : cuts + QVector<int>{stream.size()}) {
+        for (const ReplyEvent &e : parser.parse(stream.mid(from, cut - from))) {
+            // How a dump arrived depends on the reads; what it holds does not.
+            out.events << (e.kind == ReplyEvent::DumpComplete ? "dump " + e.data.toHex()
+                                                              : describe(e));
+        }
+        from = cut;
+    }
+    out.effects = QByteArray(reinterpret_cast<const char *>(effectChannels), sizeof effectChannels);
+    out.foot = footSwitch;
+    return out;
+}
+
+} // namespace
+
+// The same stream gives the same replies, in the same order, with the same
+// effect records, however it is cut into reads.
+void TestDeviceReplies::randomCutsMatchOneRead()
+{
+    // The replies' debug lines would fill the log.
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QRandomGenerator rng(20261217);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray stream;
+        const int replies = rng.bounded(1, 40);
+        for (int i = 0; i < replies; ++i)
+            stream += randomReply(rng);
+        QVector<int> cuts;
+        QStringList cutText;
+        for (int at = rng.bounded(1, 60); at < stream.size(); at += rng.bounded(1, 300)) {
+            cuts << at;
+            cutText << QString::number(at);
+        }
+        const Handled whole = handle(stream, {});
+        const Handled cut = handle(stream, cuts);
+        if (cut.events != whole.events || cut.effects != whole.effects || cut.foot != whole.foot) {
+            qInstallMessageHandler(previous);
+            QFAIL(qPrintable(QString("round %1: stream %2 cut at %3")
+                                 .arg(round).arg(QString(stream.toHex()), cutText.join(' '))));
+        }
+    }
+    qInstallMessageHandler(previous);
+}
+
+// The link acknowledges a frame by the head of its reply, which it learns as
+// soon as the head is there, once per reply, and never from a payload.
+void TestDeviceReplies::headsComeOnceAndEarly()
+{
+    ReplyReader reader;
+    QVector<QByteArray> heads;
+    QVector<ReplyReader::Reply> replies;
+    reader.read(hex("39b51020" "6582"), &replies, &heads);
+    QVERIFY(heads.isEmpty());
+    reader.read(hex("31ff") + QByteArray(500, '\x65') + hex("6582"), &replies, &heads);
+    QCOMPARE(heads, QVector<QByteArray>{hex("658231ff")});   // the dump's head, before its end
+    reader.read(QByteArray(466, '\0'), &replies, &heads);
+    QCOMPARE(heads.size(), 1);
+    reader.read(hex("658239" "6582092a"), &replies, &heads);
+    QCOMPARE(heads, (QVector<QByteArray>{hex("658231ff"), hex("658239"), hex("6582092a")}));
+    QCOMPARE(replies.size(), 3);   // level report, dump, sync acknowledged
+    QVERIFY(replies[1].offset < 0);   // begun in an earlier read
+    QCOMPARE(reader.tailSize(), 4);   // 09 2A waits for what follows it
+    reader.read(hex("39b51020"), &replies, &heads);
+    QCOMPARE(heads.size(), 3);
+    QCOMPARE(replies.size(), 5);
+    QCOMPARE(replies[3].bytes, hex("6582092a"));
+    QCOMPARE(replies[3].offset, -4);
+    QCOMPARE(replies[4].offset, 0);
 }
 
 // Full report: the layout the frame builder and the effect page read.

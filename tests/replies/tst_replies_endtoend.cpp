@@ -181,6 +181,9 @@ void TestRepliesEndToEnd::memoryStoreAndRecall()
 void TestRepliesEndToEnd::presetUploadIsAccepted()
 {
     connectDevice();
+    // A preset of this mixer has every field in range; the test dump's Q
+    // values of 0 are not.
+    setModelStartValues();
     inputChannels[0][InputChannelData::fader] = 123;
     const QByteArray image = serialiseModel();
     inputChannels[0][InputChannelData::fader] = 200;

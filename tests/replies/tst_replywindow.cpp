@@ -187,8 +187,8 @@ void TestReplyWindow::memoryAndStateReplies_data()
     QTest::addColumn<QByteArray>("read");
     QTest::addColumn<bool>("requestsDump");
 
-    QTest::newRow("memory recalled, direct") << hex("658234") << true;
-    QTest::newRow("memory recalled, searched") << hex("00658234") << false;
+    QTest::newRow("memory recalled") << hex("658234") << true;
+    QTest::newRow("memory recalled after a stray byte") << hex("00658234") << true;
     QTest::newRow("state to be read again") << hex("65827f") << true;
 }
 
@@ -213,12 +213,12 @@ void TestReplyWindow::levelReports_data()
 
     QTest::newRow("all-channels page") << hex("39b54050") << false << 64 << 80 << QStringList();
     QTest::newRow("parameter page") << hex("39b54050") << true << 64 << 80 << QStringList();
-    QTest::newRow("two reports: the first is shown last")
-        << hex("39b5102039b53040") << false << 16 << 32 << QStringList();
+    QTest::newRow("two reports: the latest is shown")
+        << hex("39b5102039b53040") << false << 48 << 64 << QStringList();
     QTest::newRow("bytes around a report") << hex("010239b51020aa") << true << 16 << 32
                                            << QStringList();
-    QTest::newRow("memory stored wins") << hex("39b51020658233") << false << 0 << 0
-                                        << QStringList{"数据保存完成!"};
+    QTest::newRow("a report and a memory stored: both")
+        << hex("39b51020658233") << false << 16 << 32 << QStringList{"数据保存完成!"};
 }
 
 void TestReplyWindow::levelReports()
@@ -241,11 +241,9 @@ void TestReplyWindow::levelReports()
     QCOMPARE(WindowParts::meters(shown), qMakePair(left, right));
     QCOMPARE(WindowParts::meters(hidden), qMakePair(0, 0));
     QCOMPARE(boxes->texts, messages);
-    const bool metered = messages.isEmpty();
-    QCOMPARE(window->isEnabled(), metered);
-    QCOMPARE(parts->watchdog->isActive(), metered);
-    if (metered)
-        QCOMPARE(parts->watchdog->interval(), 10000);
+    QVERIFY(window->isEnabled());
+    QVERIFY(parts->watchdog->isActive());
+    QCOMPARE(parts->watchdog->interval(), 10000);
 }
 
 void TestReplyWindow::copyDone_data()

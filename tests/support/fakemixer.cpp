@@ -37,6 +37,15 @@ bool isDumpRequest(const QByteArray &frame)
     return frame.size() == 9 && uchar(frame.at(lenAt)) == 2 && frame.at(7) == '1';
 }
 
+bool isSyncDone(const QByteArray &frame)
+{
+    return frame.size() == 9 && uchar(frame.at(lenAt)) == 2 && frame.at(7) == '9';
+}
+
+const int shortReplySize = 4;
+const uchar reverbProgram = 0xF6;
+const uchar modProgram = 0xF7;
+
 } // namespace
 
 FakeMixer::FakeMixer(QObject *parent)
@@ -282,9 +291,64 @@ void FakeMixer::handleFrame(const QByteArray &frame)
         else if (isDumpRequest(frame))
             writeInParts(reply + dumpBytes);
         else if (!reply.isEmpty())
-            sendRaw(reply);
+            sendAutoReply(reply);
+    }
+    if (isSyncDone(frame)) {
+        for (const auto &pending : qAsConst(afterSync)) {
+            QPointer<QIODevice> target = peer;
+            const QByteArray bytes = pending.first;
+            QTimer::singleShot(pending.second, this, [this, bytes, target] {
+                if (target && peer == target)
+                    sendRaw(bytes);
+            });
+        }
+        afterSync.clear();
     }
     emit frameReceived(frame);
+}
+
+void FakeMixer::sendAutoReply(const QByteArray &reply)
+{
+    QByteArray out = reply;
+    for (const auto &glue : qAsConst(glued)) {
+        if (reply.startsWith(glue.first))
+            out += glue.second;
+    }
+    if (splitGapMs <= 0 || reply.size() > shortReplySize || out.size() != reply.size()) {
+        sendRaw(out);
+        return;
+    }
+    // Cut after the reply head 65 82, where a poll can fall on a serial line.
+    sendRaw(out.left(replyTag.size()));
+    QPointer<QIODevice> target = peer;
+    const QByteArray rest = out.mid(replyTag.size());
+    QTimer::singleShot(splitGapMs, this, [this, rest, target] {
+        if (target && peer == target)
+            sendRaw(rest);
+    });
+}
+
+void FakeMixer::setSplitReplies(int gapMs)
+{
+    splitGapMs = gapMs;
+}
+
+void FakeMixer::glueToReply(const QByteArray &replyStart, const QByteArray &bytes)
+{
+    glued.append({replyStart, bytes});
+}
+
+void FakeMixer::sendAfterSync(const QByteArray &bytes, int delayMs)
+{
+    afterSync.append({bytes, delayMs});
+}
+
+QByteArray FakeMixer::programParams(quint8 programCode, quint8 program)
+{
+    QByteArray params(programCode == reverbProgram ? 11 : 8, '\0');
+    for (int i = 0; i < params.size(); ++i)
+        params[i] = char((program * 13 + i * 7 + programCode) % 128);
+    return params;
 }
 
 QByteArray FakeMixer::replyFor(const QByteArray &frame)
@@ -311,6 +375,10 @@ QByteArray FakeMixer::replyFor(const QByteArray &frame)
     }
     if (first == 'A')
         return replyTag + 'A';                           // channel copy done
+    // A program chosen: the device answers with that program's parameters.
+    const uchar code = uchar(second);
+    if ((code == reverbProgram || code == modProgram) && frame.size() > lenAt + 3)
+        return replyTag + first + second + programParams(code, uchar(frame.at(lenAt + 3)));
     return replyTag + first + second;                    // parameter: channel, code
 }
 

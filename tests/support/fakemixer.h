@@ -65,6 +65,17 @@ public:
     // each one moves both meters a long way.
     void setLevelFlood(int reportsPerSecond);
     qint64 floodReportsSent() const;   // since the flood was last started
+    // Writes every reply of 4 bytes or fewer in two parts, the second gapMs
+    // after the first (0: back to one write), as a line that splits them.
+    void setSplitReplies(int gapMs);
+    // Appends `bytes` to the reply that begins with `replyStart`, in the same
+    // write (the device gluing a report to its acknowledgement), every time.
+    void glueToReply(const QByteArray &replyStart, const QByteArray &bytes);
+    // Writes `bytes` once, delayMs after the next synchronisation-done frame.
+    void sendAfterSync(const QByteArray &bytes, int delayMs);
+    // The parameters the device answers a program choice with: reverb/delay
+    // (0xF6, 11 bytes) or modulation (0xF7, 8 bytes), each a function of the program.
+    static QByteArray programParams(quint8 programCode, quint8 program);
 
     // What arrived.
     QList<QByteArray> frames() const;
@@ -103,6 +114,7 @@ private:
     void readPeer();
     void handleFrame(const QByteArray &frame);
     void writeInParts(const QByteArray &bytes);
+    void sendAutoReply(const QByteArray &reply);
     void sendCutDump(const QByteArray &head);
     void sendDueLevels();
 
@@ -126,6 +138,9 @@ private:
     int floodRate = 0;
     qint64 floodNext = 0;   // number of the next report due
     qint64 floodSent = 0;
+    int splitGapMs = 0;
+    QList<QPair<QByteArray, QByteArray>> glued;   // reply start, bytes glued to it
+    QList<QPair<QByteArray, int>> afterSync;      // bytes, delay
 };
 
 #endif // FAKEMIXER_H

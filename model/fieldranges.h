@@ -1,0 +1,50 @@
+#ifndef FIELDRANGES_H
+#define FIELDRANGES_H
+
+// The range of every model field, kept once for all the places that check
+// values: a preset file is refused when one of its fields lies outside its
+// range, and the labels and command frames show and carry bounded values.
+// The model itself keeps whatever the device or a file put there, so a dump
+// and a preset read back byte for byte.
+
+#include <QtGlobal>
+
+struct FieldRange
+{
+    qint32 min;
+    qint32 max;
+    // A switch (0/127) or flag (0/1): only min and max are values, and any
+    // other non-zero value reads as on, as the pages show it.
+    bool twoValued = false;
+    // A value outside the range that still stands for "not chosen yet"
+    // (the effect types before the first report); -1 for none.
+    qint32 unset = -1;
+
+    bool contains(qint32 v) const
+    {
+        if (twoValued)
+            return v == min || v == max;
+        return (v >= min && v <= max) || (unset >= 0 && v == unset);
+    }
+    // The nearest value in the range; a two-valued field is on when non-zero.
+    qint32 bound(qint32 v) const
+    {
+        if (twoValued)
+            return v != min ? max : min;
+        return qBound(min, v, max);
+    }
+};
+
+// Ranges by record kind: field index of InputChannelData, EffectChannelData or
+// OutputChannelData, or byte number (192-235) of an EffectParamBlock.
+const FieldRange &inputFieldRange(int field);
+const FieldRange &effectFieldRange(int field);
+const FieldRange &outputFieldRange(int field);
+const FieldRange &effectByteRange(int byteNo);
+
+// The range of field `field` of the record of channel 0-15.
+const FieldRange &channelFieldRange(int channel, int field);
+// That field's value, bounded to its range: what a label shows.
+qint32 boundedField(int channel, int field);
+
+#endif // FIELDRANGES_H
