@@ -211,6 +211,11 @@ void MainWindow::interfaceEnabled(bool enabled)
 void MainWindow::deviceMenu(QAction *action)
 {
     if (action == ui->action_C) {
+        if (connecting) {
+            // One attempt at a time: it ends with the link open or an error.
+            qDebug() << "connecting";
+            return;
+        }
         if (byeSent) {
             // The link closes once the device has answered the bye.
             qDebug() << "connect once the link has closed";
@@ -242,6 +247,7 @@ void MainWindow::deviceMenu(QAction *action)
 // of the old link is still taken as stale then, never as one of the new link.
 void MainWindow::startLink()
 {
+    connecting = true;
     QMetaObject::invokeMethod(link, [this] {
         QMetaObject::invokeMethod(this, [this] {
             closeRequested = false;

@@ -102,6 +102,9 @@ private:
     bool byeSent = false;
     // Connect was chosen while the bye was on its way.
     bool connectAfterClose = false;
+    // A connection attempt is under way: the link has not reported it open
+    // or failed yet.
+    bool connecting = false;
     // The window asked the link to close and has not started it since: a
     // time-out reported meanwhile is the closed link's and is stale.
     bool closeRequested = false;

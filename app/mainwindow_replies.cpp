@@ -57,7 +57,8 @@ void MainWindow::sendSyncDone()
         makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg));
 }
 
-// Whatever the device was in the middle of is void once the link ends.
+// Whatever the device was in the middle of is void once the link ends, and
+// nothing it locked the window for is still to come.
 void MainWindow::endSession()
 {
     ++endedSessions;
@@ -67,6 +68,7 @@ void MainWindow::endSession()
     copySourceChannel = -1;
     copyTargetChannel = -1;
     copyLocked = false;
+    setEnabled(true);
 }
 
 void MainWindow::clearMeters()
@@ -82,6 +84,7 @@ void MainWindow::CommunicationCheckout(int num)
     switch (num) {
     case LinkNetworkOpen:
     case LinkSerialOpen:
+        connecting = false;
         qDebug() << (num == LinkNetworkOpen ? "network" : "serial");
         linkIconLabel->setPixmap(QPixmap(num == LinkNetworkOpen
                                              ? QStringLiteral(":/new/prefix1/image/Wifi-128.png")
@@ -91,8 +94,8 @@ void MainWindow::CommunicationCheckout(int num)
             makeFrame(ParamType::SystemCommand, SystemCommand::Hello, SystemCommand::HelloArg));
         break;
     case LinkUnavailable:
+        connecting = false;
         endSession();
-        setEnabled(true);
         deviceConnected = 0;
         linkIconLabel->hide();
         detectTimer->stop();
@@ -114,7 +117,6 @@ void MainWindow::CommunicationCheckout(int num)
         if (QMessageBox::information(this, QString(), QLabel::tr("通信超时，请检查相应的接口!"))
                 == QMessageBox::Ok)
             qDebug() << "错误！";
-        setEnabled(true);
         setWindowTitle(idleTitle());
         connectIfRequested();
         break;

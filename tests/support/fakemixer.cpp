@@ -319,10 +319,16 @@ void FakeMixer::sendAutoReply(const QByteArray &reply)
         return;
     }
     // Cut after the reply head 65 82, where a poll can fall on a serial line.
+    // The device writes nothing else in between: what it sends meanwhile
+    // follows the rest.
     sendRaw(out.left(replyTag.size()));
     QPointer<QIODevice> target = peer;
-    const QByteArray rest = out.mid(replyTag.size());
-    QTimer::singleShot(splitGapMs, this, [this, rest, target] {
+    splitting = true;
+    heldBack = out.mid(replyTag.size());
+    QTimer::singleShot(splitGapMs, this, [this, target] {
+        splitting = false;
+        const QByteArray rest = heldBack;
+        heldBack.clear();
         if (target && peer == target)
             sendRaw(rest);
     });
@@ -409,6 +415,10 @@ void FakeMixer::writeInParts(const QByteArray &data)
 
 void FakeMixer::sendRaw(const QByteArray &data)
 {
+    if (splitting) {
+        heldBack += data;
+        return;
+    }
     if (!peer)
         return;
     peer->write(data);

@@ -139,6 +139,8 @@ private:
     qint64 floodNext = 0;   // number of the next report due
     qint64 floodSent = 0;
     int splitGapMs = 0;
+    bool splitting = false;    // the second part of a split reply is still to come
+    QByteArray heldBack;       // it, and what was sent meanwhile
     QList<QPair<QByteArray, QByteArray>> glued;   // reply start, bytes glued to it
     QList<QPair<QByteArray, int>> afterSync;      // bytes, delay
 };
