@@ -24,6 +24,17 @@ int writesAfterTicks(int ticks)
     return writes;
 }
 
+// Sends bytes and lets the link read them in exactly one poll, so that a
+// test counts the quiet polls.
+bool readInOnePoll(LinkFixture &f, const QByteArray &bytes)
+{
+    const int reads = f.recorder.reads.size();
+    f.mixer.sendRaw(bytes);
+    QTest::qWait(100);   // on its way over loopback
+    f.tick();
+    return QTest::qWaitFor([&] { return f.recorder.reads.size() == reads + 1; }, 5000);
+}
+
 } // namespace
 
 class TestCommunicationLink : public QObject
@@ -152,6 +163,45 @@ private slots:
         QCOMPARE(f.recorder.reads, QList<QByteArray>({read}));
         QVERIFY(f.queuedFrames().isEmpty());
         QVERIFY(f.queuedPatterns().isEmpty());
+    }
+
+    // A reply split between two reads acknowledges its frame when its head
+    // is complete; a pattern inside another reply's payload never does.
+    void acknowledgementSplitBetweenReads()
+    {
+        LinkFixture f;
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        QVERIFY(f.openWithFrameInFlight(fader, handParamPattern(fader)));
+        const auto readNext = [&f](const QByteArray &bytes) { return readInOnePoll(f, bytes); };
+        // A state report whose payload holds the pattern, then the reply in two parts.
+        QVERIFY(readNext(hex("65820c2a01" "65820201") + QByteArray(39, '\0') + hex("6582")));
+        QVERIFY(readNext(hex("02")));
+        QTest::qWait(50);
+        QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
+        QVERIFY(readNext(hex("01")));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+        QVERIFY(f.queuedFrames().isEmpty());
+    }
+
+    // A reply cut short that two quiet polls did not complete is dropped, and
+    // the link says so; the next reply is read as a reply again.
+    void replyCutShortIsDroppedAfterTwoQuietPolls()
+    {
+        LinkFixture f;
+        int dropped = 0;
+        QObject::connect(f.link.get(), &CommunicationThread::ReplyTailDropped, &f.recorder,
+                         [&dropped] { ++dropped; });
+        const QByteArray hello = handSystemFrame('0', 0x7F);
+        QVERIFY(f.openWithFrameInFlight(hello, hex("658230")));
+        QVERIFY(readInOnePoll(f, hex("658231ff") + QByteArray(10, '\0')));   // a dump that stops
+        f.tick();
+        QTest::qWait(50);
+        QCOMPARE(dropped, 0);
+        f.tick();
+        QTRY_COMPARE(dropped, 1);
+        QVERIFY(readInOnePoll(f, hex("6582307f")));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+        QCOMPARE(dropped, 1);
     }
 
     // The device answers and closes the connection: the tick that reads the

@@ -56,6 +56,7 @@ private slots:
     void gluedRepliesAreAllHandled();
     void payloadBytesAreNoReplies();
     void splitRepliesAreMatched();
+    void replyCutShortIsDropped();
     void outOfRangeDumpIsShownAndSentBounded_data();
     void outOfRangeDumpIsShownAndSentBounded();
     void refusedQTextSendsNothing();
@@ -204,6 +205,17 @@ void TestFaultyDevice::splitRepliesAreMatched()
     QVERIFY(s->mixer.waitForFrames(2));
     QTest::qWait(1000);
     QCOMPARE(s->mixer.frameCount(), 2);
+}
+
+// A reply the device never finishes is dropped once the line has been quiet
+// for two polls; the window drops it with the link, and reads the next reply.
+void TestFaultyDevice::replyCutShortIsDropped()
+{
+    connectAndRun();
+    s->mixer.sendRaw(hex("658231ff") + QByteArray(100, '\0'));
+    QTest::qWait(1000);
+    s->mixer.sendBye();
+    QTRY_COMPARE(s->window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
 }
 
 void TestFaultyDevice::outOfRangeDumpIsShownAndSentBounded_data()
