@@ -25,13 +25,16 @@ GROUP_BOX = ('\n QGroupBox {\n      border:1px solid rgb(100,100,100);\n'
              '      margin-top: 2ex; /* leave space at the top for the title */\n  }\n\n'
              '  QGroupBox::title {\n      subcontrol-origin: margin;\n'
              '      subcontrol-position: top center; \n\t  color:rgb(150,150,150);\n  }')
+# The five tabs share the 671 px bar: 130 px each holds the longest caption,
+# "Reverb/Delay", in the bold of the selected and hovered tab at an 11 pt
+# desktop font, and a 30 px bar leaves the pane the 235 px its boxes need.
 TABS = ('  QTabWidget::pane { /* The tab widget frame */\n\tborder:0px;\n'
         '\tbackground-color: rgb(50, 50,50);\n  }\n\nQRadioButton\n{\n'
         '\tcolor: rgb(150,150, 150);\n}\n\n  /* Style the tab using the tab sub-control. Note that\n'
         '      it reads QTabBar _not_ QTabWidget */\n  QTabBar::tab {\n      border: 0px;;\n'
         '\t  color: rgb(150,150, 150);\n\t  background-color: rgb(0, 47, 83,0);\n'
         '      border-top-left-radius: 4px;\n      border-top-right-radius: 4px;\n'
-        '      min-width: 35ex;\n\t  min-height:8ex;\n  }\n\n   QTabBar::tab:hover {\n'
+        '      min-width: 130px;\n\t  min-height:30px;\n  }\n\n   QTabBar::tab:hover {\n'
         '\t  font-weight:bold;\n      color: rgb(200,200, 200);\n  }\n\n'
         '  QTabBar::tab:selected {\n      background-color: rgb(50, 50,50);\n'
         '      color: rgb(200,200, 200);\n\t  font-weight:bold;\n  }\n\n'
@@ -127,11 +130,17 @@ def send_panel():
 
 # ---------------------------------------------------------------- effect panel
 
+# The parameter captions share one width, so that the values stand in a
+# column; it holds the longest, "Dry/Wet-Mix：", at an 11 pt desktop font.
+PARAM_CAPTION = 99
+
+
 def param(suffix):
     """One effect parameter: caption and value label above its 0-127 slider."""
     _, stem, caption = PARAMS[suffix]
     return send_group('label_%s_T' % stem, caption, 'label_%s_V' % stem,
-                      'horizontalSlider_' + suffix, (80, 80), (100, 100), top=127,
+                      'horizontalSlider_' + suffix, (PARAM_CAPTION, PARAM_CAPTION), (100, 100),
+                      top=127,
                       slider_kw=dict(minimum=(100, 20), maximum=(210, 20), style=SLIDER),
                       spacing=1, row_spacing=0)
 
@@ -140,8 +149,8 @@ def params(*suffixes):
     return [param(s) for s in suffixes]
 
 
-# The engine tabs' panes are lower than their group boxes once the tab bar
-# takes its 8ex: the rows sit at the top, packed, so that every slider shows.
+# The engine tabs' rows sit packed at the top of their boxes, as the rows of
+# the Reverb and Mod-Fx grids do.
 ROW_SPACING = 4
 
 
@@ -180,9 +189,12 @@ def distortion_tab():
 
 
 def wah_tab():
+    # No margins above and below: the 50 px box leaves its radio buttons only
+    # the height of their text.
     types = GroupBox('groupBox_6', 'Type', minimum=(None, 50), maximum=(None, 50),
                      layout=HBox([RadioButton('radioButton_LPF', 'LPF'),
-                                  RadioButton('radioButton_BPF', 'BPF')]))
+                                  RadioButton('radioButton_BPF', 'BPF')],
+                                 margins=(None, 0, None, 0)))
     rows = VBox([types] + params('WahWah_Filter', 'WahWah_Resonance', 'WahWah_AutoWah')
                 + [VSpacer()], spacing=ROW_SPACING, margins=(0, 0, 0, 0))
     return [tab_box('groupBox_5', 'Parameter', (10, 5, 251, 230), (200, 230), (650, 230),
@@ -224,9 +236,8 @@ def mod_tab():
     level = VBox([param('Mod_Level')], spacing=3, margins=(3, 8, 3, 3))
     return [tab_box('groupBox_10', 'Parameters', (10, 5, 421, 230), maximum=(None, 230),
                     layout=parameters),
-            # Level with the bottom row of its neighbour, inside the pane the
-            # tab bar leaves.
-            tab_box('groupBox_11', 'Level', (440, 134, 221, 80), (None, 80), (None, 80),
+            # Its bottom level with its neighbour's.
+            tab_box('groupBox_11', 'Level', (440, 154, 221, 80), (None, 80), (None, 80),
                     layout=level)]
 
 
@@ -255,21 +266,26 @@ def memory_row():
         program_combo('comboBox_UserMode', USER_MEMORIES, (100, 30))], margins=(0, 0, 0, 0)))
 
 
+# The engine grid's 281 px, at an 11 pt desktop font: the captions take what
+# is left, 111 px for "Reverb/Delay", beside the 31 px switches ("OFF") and
+# the 124 px programs, whose longest 8 pt item still fits.
+SWITCH_SIZE = (31, 30)
+PROGRAM_SIZE = (124, 30)
+
+
 def engine_grid():
     cells = []
     for row, (caption, text, colon_name, switch, program) in enumerate(ENGINES):
         name, content = program
         if isinstance(content, list):
-            program_widget = program_combo(name, content, (140, 30))
+            program_widget = program_combo(name, content, PROGRAM_SIZE)
         else:
-            program_widget = Label(name, content, centred=True, fixed=(140, 30),
+            program_widget = Label(name, content, centred=True, fixed=PROGRAM_SIZE,
                                    style=PROGRAM_LABEL)
-        # The captions take what the grid has left: "Reverb/Delay" needs more
-        # than 85 px in some fonts.
         cells += [(row, 0, HBox([Label(caption, text, minimum=(85, 20), maximum=(None, 20),
                                        font=BOLD),
                                  colon(colon_name)], spacing=0)),
-                  (row, 1, ToolButton(switch, '开', fixed=(30, 30), style=SWITCH_3)),
+                  (row, 1, ToolButton(switch, '开', fixed=SWITCH_SIZE, style=SWITCH_3)),
                   (row, 2, program_widget)]
     return layout_widget('layoutWidget_5', (10, 70, 281, 192),
                          Grid(cells, hspacing=2, vspacing=10, margins=(0, 0, 0, 0)))

@@ -39,7 +39,7 @@ FORMS_TABLE = {
         caption_column=(13, 9), attack_steps=(0, 1)),
     'DigitalView': dict(
         names=DIGITAL_NAMES, width=918, title='数字通道', band_numbers=('label_18', 'label_19',
-        'label_20', 'label_22'), shelves=True, send_captions=(50, 50), fx_values=(100, 160),
+        'label_20', 'label_22'), shelves=True, send_captions=(50, 80), fx_values=(100, 160),
         caption_column=(15, 12), attack_steps=(0, 1)),
 }
 
@@ -74,12 +74,14 @@ def top(cls):
 def channel_panel(cls):
     """Delay (mono only), gain and pan."""
     mono = cls == 'InputView'
-    delay = group([Label('label_T_DELAY', '延时:', centred=True, fixed=(50, 15), style=GREY_LABEL),
-                   Label('label_Delay', 'R', centred=True, minimum=(50, 15), maximum=(2000, 15),
+    # 16 px high, the least that holds the caption's descender at 11 pt.
+    delay = group([Label('label_T_DELAY', '延时:', centred=True, fixed=(50, 16), style=GREY_LABEL),
+                   Label('label_Delay', 'R', centred=True, minimum=(50, 16), maximum=(2000, 16),
                          style=GREY_LABEL)],
                   Slider('horizontalSlider_Delay', 100, value=50, cls='QSlider',
                          minimum=(150, 20), maximum=(300, 20), style=H_FADER))
-    gain = group([Label('label_T_GAIN_2', '增益：', maximum=(50 if mono else 40, 20),
+    # The stereo caption is at most 41 px wide: "Gain：" at 11 pt.
+    gain = group([Label('label_T_GAIN_2', '增益：', maximum=(50 if mono else 41, 20),
                         style=CLEAR_LABEL),
                   Label('label_Gain', '100dB', centred=mono, minimum=(None, 20),
                         maximum=(None, 20), style=CLEAR_LABEL)],
@@ -103,11 +105,14 @@ def send_panel(t):
                           'horizontalSlider_EFF%d_VOL_SEND' % i, t['send_captions'],
                           t['fx_values'])
 
+    # Caption, value and pre/post switch share a half panel: packed without
+    # gaps and with the value at least 96 px wide, "AUX3/4：" keeps its colon.
     def aux(i):
         return send_group(names['aux'] % i, captions[i + 1], 'label_AUX%d_VOL' % i,
-                          'horizontalSlider_AUX%d_VOL_SEND' % i, t['send_captions'], (100, 110),
+                          'horizontalSlider_AUX%d_VOL_SEND' % i, t['send_captions'], (96, 110),
                           CLEAR_LABEL if i <= 2 else None,
-                          ('toolButton_auxiliary_Fader%d' % i, '推子后' if i == 2 else '推子前'))
+                          ('toolButton_auxiliary_Fader%d' % i, '推子后' if i == 2 else '推子前'),
+                          row_spacing=0)
     columns = HBox([VBox([fx(1), aux(1), aux(2)], spacing=20),
                     VBox([fx(2), aux(3), aux(4)], spacing=20)], spacing=10)
     return Frame('frame_send', fixed=(448, 275), style=panel_with_faders('frame_send'),

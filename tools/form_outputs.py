@@ -78,19 +78,25 @@ def eq13_panel():
                            dict(spacing=1, layouts=('verticalLayout_17', 'horizontalLayout_22'),
                                 margins=(None, None, None, 0)))],
                 name='verticalLayout_18')
-    captions = VBox([VSpacer(), Label('label_T_GAIN', '增益(dB)：', fixed=(55, 20)),
-                     Label('label_T_FREQ', '频率(Hz)：', fixed=(55, 20)),
-                     Label('label_T_Q', 'Q值：', fixed=(55, 20))],
+    # The captions are as wide as their texts: the panel's items stand 7 px
+    # apart so that "Gain(dB)：" at 11 pt still fits beside the thirteen bands.
+    captions = VBox([VSpacer()] + [Label(name, text, policy=('Minimum', 'Preferred'),
+                                         minimum=(55, 20), maximum=(None, 20))
+                                   for name, text in (('label_T_GAIN', '增益(dB)：'),
+                                                      ('label_T_FREQ', '频率(Hz)：'),
+                                                      ('label_T_Q', 'Q值：'))],
                     name='verticalLayout_12', spacing=6, margins=(None, None, None, 5))
     return Frame('frame_EQ', fixed=(1220, 275), style=panel_rule('frame_EQ'),
                  layout=HBox([left, HSpacer(), captions]
                              + [band_panel(n) for n in range(1, BANDS + 1)],
-                             name='horizontalLayout_5', spacing=10, margins=(5, 5, 5, 5)))
+                             name='horizontalLayout_5', spacing=7, margins=(5, 5, 5, 5)))
 
 
 def value_group(layouts, caption, value, slider, label_style):
-    """A top-bar setting: caption and value above its slider."""
-    row = [Label(name, text, centred=True, minimum=(50, 15), maximum=(2000, 15), style=label_style)
+    """A top-bar setting: caption and value above its slider. The labels are
+    16 px high, the least that holds a descender at 11 pt; the slider takes
+    the rest of the 36 px bar."""
+    row = [Label(name, text, centred=True, minimum=(50, 16), maximum=(2000, 16), style=label_style)
            for name, text in (caption, value) if name]
     return group(row, slider, 0, 0, layouts)
 

@@ -107,8 +107,9 @@ SCROLL_STRIPS = [
     stereo(2, 'frame_17', 'verticalLayout_19', 'label_19', 'horizontalLayout_12', 'verticalLayout_42'),
     stereo(3, 'frame_19', 'verticalLayout_20', 'label_21', 'horizontalLayout_14', 'verticalLayout_44'),
     'separator',
+    # Its title takes the strip's whole inner width: "DIGITAL" needs 62 px.
     dict(kind='stereo', frame='frame_18', column='verticalLayout_21', title='label_T_Digital',
-         text='数字通道', x=('digital', 'digital', 'Digital'), filler30='label_18',
+         title_width=64, text='数字通道', x=('digital', 'digital', 'Digital'), filler30='label_18',
          row='horizontalLayout_39', lr=('toolButton_DIGITAL_L', 'toolButton_DIGITAL_R'),
          pair='verticalLayout_43', pan=('label_DIGITAL_PAN', 'horizontalSlider_DIGITAL_Pan'),
          value='label_digital', fader='horizontalSlider_Digital'),
@@ -283,7 +284,8 @@ def strip(w, s, frame_sheet):
     open_layout(w, 'QVBoxLayout', s['column'])
     layout_props(w, 8, (8, 8, 8, 8))
 
-    item(w, label, s['title'], (60, 30), (60, 30), SHEETS[14], s['text'], True, True)
+    title = (s.get('title_width', 60), 30)
+    item(w, label, s['title'], title, title, SHEETS[14], s['text'], True, True)
     mute_sheet, pfl_sheet = switch_sheets(s['x'][0])[:2]
     item(w, tool_button, 'toolButton_enter_' + s['x'][0], '进入', SHEETS[15])
     item(w, tool_button, 'toolButton_mute_' + s['x'][1], '静音', SHEETS[mute_sheet])
@@ -344,13 +346,19 @@ def stacked_widget(w):
     close_widget(w)
 
 
+# The bus selectors hold "AUX3/4" at an 11 pt desktop font; the column of
+# selectors and meters is as wide as they are and their frame's margins.
+SELECTOR_WIDTH = 57
+RIGHT_COLUMN_WIDTH = SELECTOR_WIDTH + 4
+
+
 def selector_frame(w):
     open_widget(w, 'QFrame', 'frame_OUT')
-    frame_props(w, 'NoFrame', (50, 100), (50, UNBOUNDED), SHEETS[8])
+    frame_props(w, 'NoFrame', (RIGHT_COLUMN_WIDTH, 100), (RIGHT_COLUMN_WIDTH, UNBOUNDED), SHEETS[8])
     open_layout(w, 'QVBoxLayout', 'verticalLayout_4')
     layout_props(w, None, (2, 2, 2, 2))
     for name, text in BUS_SELECTORS:
-        item(w, tool_button, name, text, '', (44, 30), (44, 30))
+        item(w, tool_button, name, text, '', (SELECTOR_WIDTH, 30), (SELECTOR_WIDTH, 30))
     close_layout(w)
     close_widget(w)
 
@@ -383,7 +391,7 @@ def meter_side(w, side, column):
 
 def meter_frame(w):
     open_widget(w, 'QFrame', 'frame_LR')
-    frame_props(w, 'NoFrame', (50, 380), (50, UNBOUNDED), SHEETS[9])
+    frame_props(w, 'NoFrame', (RIGHT_COLUMN_WIDTH, 380), (RIGHT_COLUMN_WIDTH, UNBOUNDED), SHEETS[9])
     open_layout(w, 'QHBoxLayout', 'horizontalLayout_21')
     layout_props(w, 2, (8, 0, 8, 0))
     item(w, meter_side, 'L', 'verticalLayout_32')

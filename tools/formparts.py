@@ -6,12 +6,13 @@ without a given name get Designer's automatic names in document order.
 
 Sizes: fixed=(w, h) sets minimum and maximum; minimum / maximum set one side
 only, and None in a pair leaves that dimension free (0 below, unbounded above).
-geometry=(x, y, w, h) places a widget in a parent without a layout.
+geometry=(x, y, w, h) places a widget in a parent without a layout;
+policy=(horizontal, vertical) sets its size policy.
 """
 
 from uiwriter import (UNBOUNDED, attribute, boolean, close_layout, close_widget, double, enum,
-                      font, grid_item, item, layout_props, number, open_layout, open_widget, prop,
-                      rect, sheet, size, spacer, string)
+                      font, grid_item, item, layout_props, number, open_layout, open_widget,
+                      policy, prop, rect, sheet, size, spacer, string)
 
 
 def _size_props(w, fixed=None, minimum=None, maximum=None):
@@ -28,6 +29,8 @@ def _common(w, kw):
     """Properties every widget may carry, in Designer's order."""
     if 'geometry' in kw:
         prop(w, 'geometry', rect(*kw['geometry']))
+    if 'policy' in kw:
+        policy(w, *kw['policy'])
     _size_props(w, kw.get('fixed'), kw.get('minimum'), kw.get('maximum'))
     if 'increment' in kw:
         prop(w, 'sizeIncrement', size(*kw['increment']))

@@ -104,13 +104,21 @@ def group(row, slider, spacing=None, row_spacing=None, layouts=(None, None), mar
 
 # ---------------------------------------------------------------- EQ panel
 
+# A cut filter's row stays within its 225 px slider: the caption, the value
+# (68 px hold "20000Hz" at 11 pt) and the type box (114 px hold its longest
+# 10 pt name, "Bworth-12dB", left of the arrow), 1 px apart.
+CUT_VALUE_WIDTH = 68
+COMBO_WIDTH = 114
+
+
 def cut_group(caption, caption_name, value, combo, slider, slider_kw, caption_style=CLEAR_LABEL,
               combo_kw=None, group_kw=None):
     return group([Label(caption_name, caption, minimum=(40, None), maximum=(40, 20),
                         style=caption_style),
-                  Label(value, '100Hz', style=caption_style),
-                  FilterCombo(combo, fixed=(110, 20), font=(None, 10), **(combo_kw or {}))],
-                 Slider(slider, 1000, fixed=(225, 20), **slider_kw), **(group_kw or {}))
+                  Label(value, '100Hz', minimum=(CUT_VALUE_WIDTH, None), style=caption_style),
+                  FilterCombo(combo, fixed=(COMBO_WIDTH, 20), font=(None, 10), **(combo_kw or {}))],
+                 Slider(slider, 1000, fixed=(225, 20), **slider_kw),
+                 **{'row_spacing': 1, **(group_kw or {})})
 
 
 def band_panel(n, number_label, shelf=None):
@@ -174,6 +182,11 @@ def eq4_panel(names, band_numbers, shelves=False, caption_column=(15, 12),
 
 # ---------------------------------------------------------------- compressor
 
+# One width for the four captions keeps their values in a column; it holds
+# the longest, "ReleaseTime：", at an 11 pt desktop font.
+COMP_CAPTION = 101
+
+
 def compressor_panel(names, comp_style=HEADER, attack_steps=(None, None), layouts=None,
                      spacer=(20, 40), spacings=(None, None)):
     """Switch and the attack, release, threshold and ratio sliders.
@@ -187,7 +200,8 @@ def compressor_panel(names, comp_style=HEADER, attack_steps=(None, None), layout
     layouts = layouts or {}
 
     def row(caption, text, value, slider, top, steps=(None, None)):
-        return group([Label(names[caption], text, minimum=(80, None), maximum=(80, 20)),
+        return group([Label(names[caption], text, minimum=(COMP_CAPTION, None),
+                            maximum=(COMP_CAPTION, 20)),
                       Label(names[value], '100Hz', minimum=(None, 20), maximum=(None, 20))],
                      Slider(slider, top, minimum=(250, 20), maximum=(300, 20),
                             single=steps[0], page=steps[1]),
