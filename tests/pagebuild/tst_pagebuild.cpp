@@ -1,0 +1,154 @@
+// The channel pages' forms built after the window is first shown: none
+// while the program starts, all of them a few turns of the event loop later,
+// laid out where the page stack shows them; a page asked for before its turn
+// built at once and shown as usual; the language in use reaching forms built
+// later; nothing sent and no record touched by the building.
+
+#include "pageharness.h"
+#include "translation.h"
+
+#include "channelpage.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+
+#include <memory>
+
+namespace {
+
+QList<ChannelPage *> channelPages(const MainView &view)
+{
+    return view.findChildren<ChannelPage *>();
+}
+
+bool everyFormBuilt(const MainView &view)
+{
+    for (const ChannelPage *page : channelPages(view)) {
+        if (!page->hasForm())
+            return false;
+    }
+    return true;
+}
+
+// The whole mixer model, to tell whether anything wrote it.
+QByteArray modelBytes()
+{
+    return QByteArray(reinterpret_cast<const char *>(inputChannels), sizeof inputChannels)
+        + QByteArray(reinterpret_cast<const char *>(effectChannels), sizeof effectChannels)
+        + QByteArray(reinterpret_cast<const char *>(outputChannels), sizeof outputChannels);
+}
+
+constexpr int BuildTimeoutMs = 20000;   // every form, on a sanitizer build
+
+} // namespace
+
+class TestPageBuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formsBuiltOnlyAfterTheWindowIsShown();
+    void pageAskedForBeforeItsTurn_data();
+    void pageAskedForBeforeItsTurn();
+    void formsBuiltLaterTakeTheLanguageInUse_data();
+    void formsBuiltLaterTakeTheLanguageInUse();
+};
+
+void TestPageBuild::formsBuiltOnlyAfterTheWindowIsShown()
+{
+    PageHarness harness;
+    QTest::qWait(50);
+    for (const ChannelPage *page : channelPages(harness.view))
+        QVERIFY2(!page->hasForm(), page->metaObject()->className());
+    const QByteArray model = modelBytes();
+
+    harness.view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(everyFormBuilt(harness.view), BuildTimeoutMs);
+    // Each page waiting behind the one in front has its place in the stack.
+    auto *stack = qobject_cast<QStackedLayout *>(
+        harness.view.findChild<QWidget *>(QStringLiteral("widget_control"))->layout());
+    const QRect place = stack->currentWidget()->geometry();
+    for (const ChannelPage *page : channelPages(harness.view))
+        QTRY_COMPARE(page->geometry(), place);
+    QVERIFY(harness.takeFrames().isEmpty());
+    QCOMPARE(modelBytes(), model);
+}
+
+void TestPageBuild::pageAskedForBeforeItsTurn_data()
+{
+    QTest::addColumn<int>("ch");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("mono") << 3 << QString::fromUtf8("通道4");
+    QTest::newRow("stereo") << 7 << QString::fromUtf8("立体声通道2");
+    QTest::newRow("digital") << 8 << QString::fromUtf8("数字通道");
+    QTest::newRow("effect return 2") << 10 << QString::fromUtf8("效果通道2");
+    QTest::newRow("AUX3/4") << 13 << QString::fromUtf8("辅助输出3/4");
+    QTest::newRow("main") << 15 << QString::fromUtf8("主通道");
+}
+
+void TestPageBuild::pageAskedForBeforeItsTurn()
+{
+    QFETCH(int, ch);
+    QFETCH(QString, title);
+    PageHarness harness;
+    const QByteArray model = modelBytes();
+    // Shown, but no turn of the event loop yet: the page builds its own form.
+    harness.view.show();
+    harness.view.showChannel(ch);
+    auto *stack = qobject_cast<QStackedLayout *>(
+        harness.view.findChild<QWidget *>(QStringLiteral("widget_control"))->layout());
+    auto *page = qobject_cast<ChannelPage *>(stack->currentWidget());
+    QVERIFY(page && page->hasForm());
+    const auto showsChannel = [&] {
+        return page == stack->currentWidget()
+            && harness.widget<QLabel>(page, "label_title")->text() == title;
+    };
+    QVERIFY(showsChannel());
+
+    // The other forms built meanwhile leave the page as it was.
+    QTRY_VERIFY_WITH_TIMEOUT(everyFormBuilt(harness.view), BuildTimeoutMs);
+    QTest::qWait(50);
+    QVERIFY(showsChannel());
+    QVERIFY(harness.takeFrames().isEmpty());
+    QCOMPARE(modelBytes(), model);
+}
+
+void TestPageBuild::formsBuiltLaterTakeTheLanguageInUse_data()
+{
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("mono") << "InputView" << "label_T_EQ" << "EQ";
+    QTest::newRow("stereo") << "StereoView" << "label_T_SEND" << "SEND";
+    QTest::newRow("digital") << "DigitalView" << "label_EQ_T" << "EQ";
+    QTest::newRow("effect return") << "EFF_View" << "label_T_MAIN" << QString::fromUtf8("MAIN：");
+    QTest::newRow("effect title") << "EFF_View" << "label_title" << "Fx1";
+    QTest::newRow("AUX") << "OutputView" << "label_T_EQ" << "EQ";
+    QTest::newRow("main") << "MainOutputView" << "label_T_EQ" << "EQ";
+}
+
+void TestPageBuild::formsBuiltLaterTakeTheLanguageInUse()
+{
+    QFETCH(QString, pageClass);
+    QFETCH(QString, caption);
+    QFETCH(QString, english);
+    PageHarness harness;
+    InstalledTranslation translation(EnglishQm);
+    QVERIFY(translation.isInstalled());
+    QCoreApplication::processEvents();   // the language change reaches no form yet
+    harness.view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(everyFormBuilt(harness.view), BuildTimeoutMs);
+    QWidget *page = harness.page(pageClass.toLatin1());
+    const QString name = caption;
+    auto *label = harness.widget<QLabel>(page, name.toLatin1());
+    QCOMPARE(label->text(), english);
+
+    // And a later change reaches the forms built ahead.
+    translation.remove();
+    QCoreApplication::processEvents();
+    QVERIFY(label->text() != english);
+    QVERIFY(harness.takeFrames().isEmpty());
+}
+
+QTEST_MAIN(TestPageBuild)
+#include "tst_pagebuild.moc"
