@@ -85,6 +85,7 @@ protected:
     // and, once a channel is held, the switch captions.
     virtual void retranslateDynamic();
 
+    // A page holds a channel only once its form exists.
     bool hasChannel() const { return channel >= 0; }
     // Fields of the held channel's record; only while hasChannel().
     qint32 *record() const;

@@ -2,14 +2,18 @@
 // while the program starts, all of them a few turns of the event loop later,
 // laid out where the page stack shows them; a page asked for before its turn
 // built at once and shown as usual; the language in use reaching forms built
-// later; nothing sent and no record touched by the building.
+// later; nothing sent and no record touched by the building; and the
+// effect-return page holding no channel until its form exists, then return 1.
 
 #include "pageharness.h"
 #include "translation.h"
 
 #include "channelpage.h"
+#include "eff_view.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 #include <QStackedLayout>
 
 #include <memory>
@@ -38,6 +42,8 @@ QByteArray modelBytes()
         + QByteArray(reinterpret_cast<const char *>(outputChannels), sizeof outputChannels);
 }
 
+EffectChannelData &fx(int ch) { return effectChannels[ch - FirstEffectChannel]; }
+
 constexpr int BuildTimeoutMs = 20000;   // every form, on a sanitizer build
 
 } // namespace
@@ -52,6 +58,8 @@ private slots:
     void pageAskedForBeforeItsTurn();
     void formsBuiltLaterTakeTheLanguageInUse_data();
     void formsBuiltLaterTakeTheLanguageInUse();
+    void effectPageHoldsNoChannelBeforeItsForm();
+    void effectPageHoldsReturnOneOnceBuilt();
 };
 
 void TestPageBuild::formsBuiltOnlyAfterTheWindowIsShown()
@@ -147,6 +155,51 @@ void TestPageBuild::formsBuiltLaterTakeTheLanguageInUse()
     translation.remove();
     QCoreApplication::processEvents();
     QVERIFY(label->text() != english);
+    QVERIFY(harness.takeFrames().isEmpty());
+}
+
+void TestPageBuild::effectPageHoldsNoChannelBeforeItsForm()
+{
+    PageHarness harness;
+    auto *page = harness.page<EFF_View>();
+    QVERIFY(!page->hasForm());
+    for (int b = 0; b < 5; ++b)
+        fx(9)[EffectChannelData::eqGain0 + b] = 150;
+    const QByteArray model = modelBytes();
+    const EqCurveParams graph = harness.chart->params();
+
+    // What a device report or the graph could ask of it finds nothing to do.
+    page->loadEqToChart();
+    page->updateCutSliders();
+    page->focusBandSlider(0);
+    page->applyChartValue(dragStep(1, 800, 3.0f));
+    page->applyChartValue(dragStep(100, 120));
+    emit harness.view.FxModechange();
+
+    QVERIFY(!page->hasForm());
+    QVERIFY(harness.takeFrames().isEmpty());
+    QCOMPARE(modelBytes(), model);
+    QCOMPARE(harness.chart->params().gain[0], graph.gain[0]);
+}
+
+void TestPageBuild::effectPageHoldsReturnOneOnceBuilt()
+{
+    PageHarness harness;
+    auto *page = harness.page<EFF_View>();
+    harness.view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(page->hasForm(), BuildTimeoutMs);
+    fx(9)[EffectChannelData::eqGain0] = 150;
+    fx(10)[EffectChannelData::eqGain0] = 90;
+    fx(9).params[EffectParamBlock::revLevel] = 77;
+    fx(10).params[EffectParamBlock::revLevel] = 11;
+
+    // Reloads reach the widgets with return 1's record, as when it is shown.
+    page->loadEqToChart();
+    emit harness.view.FxModechange();
+    QCOMPARE(harness.widget<QSlider>(page, "horizontalSlider_DB1")->value(), 150);
+    QCOMPARE(harness.widget<QLineEdit>(page, "lineEdit_EQ_DB1")->text(), QString("3.0"));
+    QCOMPARE(harness.widget<QSlider>(page, "horizontalSlider_Reverb_LevelRev")->value(), 77);
+    QCOMPARE(harness.widget<QLabel>(page, "label_title")->text(), QString::fromUtf8("效果通道1"));
     QVERIFY(harness.takeFrames().isEmpty());
 }
 
