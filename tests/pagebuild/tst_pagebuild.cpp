@@ -16,13 +16,19 @@
 #include <QSlider>
 #include <QStackedLayout>
 
-#include <memory>
+#include <cstring>
 
 namespace {
 
 QList<ChannelPage *> channelPages(const MainView &view)
 {
     return view.findChildren<ChannelPage *>();
+}
+
+QStackedLayout *pageStack(const MainView &view)
+{
+    return qobject_cast<QStackedLayout *>(
+        view.findChild<QWidget *>(QStringLiteral("widget_control"))->layout());
 }
 
 bool everyFormBuilt(const MainView &view)
@@ -73,9 +79,7 @@ void TestPageBuild::formsBuiltOnlyAfterTheWindowIsShown()
     harness.view.show();
     QTRY_VERIFY_WITH_TIMEOUT(everyFormBuilt(harness.view), BuildTimeoutMs);
     // Each page waiting behind the one in front has its place in the stack.
-    auto *stack = qobject_cast<QStackedLayout *>(
-        harness.view.findChild<QWidget *>(QStringLiteral("widget_control"))->layout());
-    const QRect place = stack->currentWidget()->geometry();
+    const QRect place = pageStack(harness.view)->currentWidget()->geometry();
     for (const ChannelPage *page : channelPages(harness.view))
         QTRY_COMPARE(page->geometry(), place);
     QVERIFY(harness.takeFrames().isEmpty());
@@ -103,17 +107,20 @@ void TestPageBuild::pageAskedForBeforeItsTurn()
     // Shown, but no turn of the event loop yet: the page builds its own form.
     harness.view.show();
     harness.view.showChannel(ch);
-    auto *stack = qobject_cast<QStackedLayout *>(
-        harness.view.findChild<QWidget *>(QStringLiteral("widget_control"))->layout());
+    QStackedLayout *stack = pageStack(harness.view);
     auto *page = qobject_cast<ChannelPage *>(stack->currentWidget());
     QVERIFY(page && page->hasForm());
+    const EqCurveParams curve = harness.chart->params();
     const auto showsChannel = [&] {
+        const EqCurveParams now = harness.chart->params();
         return page == stack->currentWidget()
-            && harness.widget<QLabel>(page, "label_title")->text() == title;
+            && harness.widget<QLabel>(page, "label_title")->text() == title
+            && memcmp(&now, &curve, sizeof curve) == 0;
     };
+    QVERIFY(curve.bandCount > 0);
     QVERIFY(showsChannel());
 
-    // The other forms built meanwhile leave the page as it was.
+    // The other pages readied meanwhile leave the page and the graph as they were.
     QTRY_VERIFY_WITH_TIMEOUT(everyFormBuilt(harness.view), BuildTimeoutMs);
     QTest::qWait(50);
     QVERIFY(showsChannel());
@@ -147,8 +154,7 @@ void TestPageBuild::formsBuiltLaterTakeTheLanguageInUse()
     harness.view.show();
     QTRY_VERIFY_WITH_TIMEOUT(everyFormBuilt(harness.view), BuildTimeoutMs);
     QWidget *page = harness.page(pageClass.toLatin1());
-    const QString name = caption;
-    auto *label = harness.widget<QLabel>(page, name.toLatin1());
+    auto *label = harness.widget<QLabel>(page, caption.toLatin1());
     QCOMPARE(label->text(), english);
 
     // And a later change reaches the forms built ahead.
