@@ -51,6 +51,10 @@ public:
     // Takes one drag step of the graph into the held channel's record, shows
     // it on the page and sends it.
     void applyChartValue(GEQ_Param p);
+    // Builds the page's form if it has none yet, with its texts in the
+    // language in use, ready to be shown. Sends nothing.
+    void ensureForm();
+    bool hasForm() const { return formBuilt; }
 
 signals:
     // One device command: reply pattern first, command frame second.
@@ -61,10 +65,10 @@ protected:
 
     // Builds the page's form: setupUi, completeForm and the page's own wiring.
     // A form with its ~150 styled widgets costs tens of milliseconds to
-    // build, so each page builds it when it first takes a channel, not while
-    // the program starts; then its texts are set in the language in use.
+    // build, so no page builds it while the program starts: ensureForm builds
+    // it when the page first takes a channel or when the parameter page builds
+    // the forms after the window is shown, whichever comes first.
     virtual void buildForm() = 0;
-    bool hasForm() const { return formBuilt; }
 
     // Completes the form once it is set up: binds the tables' widgets, the
     // EQ editors' validators and focus filter, the scroll bar, the button
@@ -81,6 +85,7 @@ protected:
     // and, once a channel is held, the switch captions.
     virtual void retranslateDynamic();
 
+    // A page holds a channel only once its form exists.
     bool hasChannel() const { return channel >= 0; }
     // Fields of the held channel's record; only while hasChannel().
     qint32 *record() const;
@@ -142,7 +147,6 @@ private:
         return static_cast<T *>(bindWidget(name, T::staticMetaObject));
     }
     QObject *bindWidget(const char *name, const QMetaObject &type) const;
-    void ensureForm();
     void bindEq();
     void bindTables();
 

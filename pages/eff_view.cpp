@@ -81,8 +81,6 @@ EFF_View::EFF_View(Chartview *chart, QWidget *parent)
     }
     connect(buttonGroup, &QButtonGroup::idClicked, this, &EFF_View::allButtonSlot_SW);
     connect(sendMapper, &QSignalMapper::mappedInt, this, &EFF_View::allSliderSlot_Vol);
-    // Return 1 is held from the start.
-    channel = FirstEffectChannel;
     updating = true;
 }
 
@@ -110,6 +108,8 @@ void EFF_View::buildForm()
             this, &EFF_View::CheckBoxSlot_Type);
     connect(engines->storeMapper(), &QSignalMapper::mappedInt, this, &EFF_View::SaveMenu_slot);
     connect(engines, &EffectEngines::CommunicationWrite, this, &EFF_View::CommunicationWrite);
+    // Return 1 is held from the moment there are widgets to show it.
+    channel = FirstEffectChannel;
 }
 
 EFF_View::~EFF_View()

@@ -12,8 +12,9 @@ class EFF_View;
 // Page of the effect returns, channels 9-10: the strip side (four-band EQ,
 // cut filters, the sends to the main output and the AUX buses) and the five
 // effect engines with their programs and the user effect memories. It holds
-// return 1 from construction, so whatever reaches it before it was first
-// shown finds a record.
+// return 1 once its form is built, so whatever reaches it before it is first
+// shown finds a record and the widgets to show it; before that it holds no
+// channel and its operations do nothing.
 class EFF_View : public FourBandPage
 {
     Q_OBJECT

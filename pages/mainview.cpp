@@ -6,6 +6,7 @@
 #include "dcombobox.h"
 #include "digitalview.h"
 #include "eff_view.h"
+#include "formbuilder.h"
 #include "inputview.h"
 #include "levelmeter.h"
 #include "mainoutputview.h"
@@ -50,6 +51,10 @@ MainView::MainView(QWidget *parent)
     channelStack->setContentsMargins(0, 0, 0, 0);
     for (ChannelPage *page : pages)
         channelStack->addWidget(page);
+    // The effect return's form, the costliest, is built first: right after
+    // the window appears, the user is not acting yet.
+    new FormBuilder(this, {effView, inputView, stereoView, digitalView,
+                            mainOutputView, outputView});
 
     connect(this, SIGNAL(FxModechange()), effView, SLOT(setFxMode()));
     connect(inputView, SIGNAL(interfaceEnabled(bool)), this, SIGNAL(interfaceEnabled(bool)));

@@ -205,8 +205,9 @@ void TestEffectPage::formListsTabsAndHiddenWidgets()
 
 void TestEffectPage::reportAndLanguageBeforeFirstShow()
 {
-    // The form is built when the page is first shown; what reached the page
-    // before finds return 1 held and no widgets to write.
+    // The form is built when the page is first shown (the parameter page is
+    // not shown here, so nothing builds it earlier); what reached the page
+    // before finds no form and no channel held.
     FreshPage fresh(page);
     fx(9).params[P::revLevel] = 77;
     fx(9).params[P::distOn] = 1;
