@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Rewrites a form's uic output so that every container page is attached to its
-container as soon as it is created, before its children are.
+"""Rewrites a form's uic output so that every scroll area widget and stacked
+page is attached to its container as soon as it is created, before its
+children are.
 
     python3 tools/attachfirst.py UIC_OUTPUT HEADER
 
@@ -13,6 +14,11 @@ that restyle was most of the cost of building a page. Moved up to just after the
 page is named, the same call hands over an empty page, and each widget is then
 created inside its final, styled parent. Nothing else changes: the same calls in
 the same order, every page attached in the order uic attached them.
+
+Tab pages stay where uic attaches them. A group box created inside styled
+parents measures its frame by their rules before its own sheet is set, and
+keeps those margins: in a tab page attached late, the attaching restyle
+measures it again, as the forms were drawn.
 
 The rewrite is strict: every widget uic creates without a parent must be a page
 of a scroll area, tab widget or stacked widget with exactly one attaching call,
@@ -27,11 +33,12 @@ import sys
 MEMBER = re.compile(r'^    (\w+) \*(\w+);$')
 PARENTLESS = re.compile(r'^(\s+)(\w+) = new (\w+)\(\);$')
 NAMED = '{indent}{page}->setObjectName(QString::fromUtf8("{page}"));'
-# The attaching call of each container class, as uic writes it.
+# The attaching call of each container class, as uic writes it, and whether
+# it is moved up.
 ATTACH = {
-    'QScrollArea': '{container}->setWidget({page});',
-    'QTabWidget': '{container}->addTab({page}, QString());',
-    'QStackedWidget': '{container}->addWidget({page});',
+    'QScrollArea': ('{container}->setWidget({page});', True),
+    'QTabWidget': ('{container}->addTab({page}, QString());', False),
+    'QStackedWidget': ('{container}->addWidget({page});', True),
 }
 
 
@@ -45,22 +52,23 @@ def members(lines):
 
 
 def attach_call(lines, start, page, types):
-    """The index and text of the one line after start that attaches page."""
+    """The index of the one line after start that attaches page, and whether
+    it is moved up."""
     found = []
     for i in range(start + 1, len(lines)):
         m = re.match(r'^\s+(\w+)->\w+\(%s\b' % re.escape(page), lines[i])
         if not m:
             continue
         container = m.group(1)
-        call = ATTACH.get(types.get(container))
+        call, move = ATTACH.get(types.get(container), (None, False))
         if call is None or lines[i].strip() != call.format(container=container, page=page):
             raise FormError('line %d: %s is handed to %s (%s) in a way this rewrite does not '
                             'know: %s' % (i + 1, page, container, types.get(container),
                                           lines[i].strip()))
-        found.append(i)
+        found.append((i, move))
     if len(found) != 1:
         raise FormError('%s is attached %d times, not once' % (page, len(found)))
-    return found[0], lines[found[0]]
+    return found[0]
 
 
 def rewrite(lines):
@@ -74,10 +82,10 @@ def rewrite(lines):
             if lines[i + 1] != NAMED.format(indent=indent, page=page):
                 raise FormError('line %d: %s is not named right after its creation'
                                 % (i + 2, page))
-            at, call = attach_call(lines, i, page, types)
-            del lines[at]
-            lines.insert(i + 2, call)
-            moves += 1
+            at, move = attach_call(lines, i, page, types)
+            if move:
+                lines.insert(i + 2, lines.pop(at))
+                moves += 1
         i += 1
     return moves
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The rewrite of uic's output: each container page attached right after it is
-named, everything else where uic put it, and every output it does not know
-refused."""
+"""The rewrite of uic's output: each scroll area widget and stacked page
+attached right after it is named, tab pages and everything else where uic put
+them, and every output it does not know refused."""
 
 import os
 import sys
@@ -50,15 +50,15 @@ class Rewrite(unittest.TestCase):
             ('scroll area', [SCROLL, BODY, FILL, ['        scrollArea->setWidget(body);']],
              [SCROLL, BODY, ['        scrollArea->setWidget(body);'], FILL]),
             ('tab', [TAB, FILL, ['        tabs->addTab(tab, QString());']],
-             [TAB, ['        tabs->addTab(tab, QString());'], FILL]),
+             [TAB, FILL, ['        tabs->addTab(tab, QString());']]),
             ('stacked page', [PAGE, FILL, ['        stack->addWidget(page);',
                                            '        stack->setCurrentIndex(0);']],
              [PAGE, ['        stack->addWidget(page);'], FILL,
               ['        stack->setCurrentIndex(0);']]),
             ('a page in a page', [BODY, TAB, FILL, ['        tabs->addTab(tab, QString());'],
                                   ['        scrollArea->setWidget(body);']],
-             [BODY, ['        scrollArea->setWidget(body);'], TAB,
-              ['        tabs->addTab(tab, QString());'], FILL]),
+             [BODY, ['        scrollArea->setWidget(body);'], TAB, FILL,
+              ['        tabs->addTab(tab, QString());']]),
             ('no page', [SCROLL, FILL], [SCROLL, FILL]),
         ]
         for name, given, wanted in cases:
