@@ -10,12 +10,16 @@
 // return to the all-channels page. Printed beside: the longest time one event
 // held the event loop in the second after the first paint, while the pages
 // are readied.
+// Building a form: in a process of its own per sample, one channel page's form
+// built right after the window's first paint, before the background building
+// reaches it.
 // Channel switch: a channel page's setChannel with the graph, for each page
 // kind, alone and with the repaint that follows.
 //
 // Usage: bench_pages            (runs everything; on the display in DISPLAY, else offscreen)
 //        bench_pages --program | --minimal   (one start-up, used by the run)
 //        bench_pages --open CHANNEL WAIT_MS  (one page's opens, used by the run)
+//        bench_pages --build CHANNEL          (one form's build, used by the run)
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,6 +36,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "channelpage.h"
 #include "language.h"
 #include "mainview.h"
 #include "mainwindow.h"
@@ -187,6 +192,22 @@ int openOnce(int channel, int waitMs)
     return 0;
 }
 
+// The build of one page kind's form in this process; prints its milliseconds.
+int buildOnce(int channel)
+{
+    QWidget *window = programWindow();
+    if (!showAndPaint(window))
+        return 1;
+    auto *page = static_cast<ChannelPage *>(childOfClass(window, kindOf(channel).pageClass));
+    if (!page || page->hasForm())
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    page->ensureForm();
+    std::printf("%.3f\n", timer.nsecsElapsed() / 1.0e6);
+    return 0;
+}
+
 QString runDir()
 {
     static QTemporaryDir dir;   // the program's settings file lands here
@@ -274,6 +295,29 @@ void benchOpens()
                     *std::max_element(stalls.begin(), stalls.end()));
 }
 
+void benchBuilds()
+{
+    std::printf("building a channel page's form right after start-up (median of %d starts):\n",
+                kOpenStarts);
+    for (const KindUnderTest &k : pageKinds) {
+        std::vector<double> ms;
+        for (int i = 0; i < kOpenStarts; ++i) {
+            QProcess child;
+            child.setWorkingDirectory(runDir());
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--build"), QString::number(k.channel)});
+            child.waitForFinished(30000);
+            double built = 0;
+            if (std::sscanf(child.readAllStandardOutput().constData(), "%lf", &built) == 1)
+                ms.push_back(built);
+        }
+        if (ms.empty())
+            std::printf("  the build of the %s form failed\n", k.name);
+        else
+            std::printf("  %-13s %5.1f ms\n", k.name, median(ms));
+    }
+}
+
 void benchSwitches()
 {
     setModelStartValues();
@@ -312,10 +356,13 @@ int main(int argc, char *argv[])
     ClockedApplication app(argc, argv);
     if (argc > 3 && qstrcmp(argv[1], "--open") == 0)
         return openOnce(atoi(argv[2]), atoi(argv[3]));
+    if (argc > 2 && qstrcmp(argv[1], "--build") == 0)
+        return buildOnce(atoi(argv[2]));
     if (argc > 1)
         return startOnce(qstrcmp(argv[1], "--program") == 0);
     benchStartUp();
     benchOpens();
+    benchBuilds();
     benchSwitches();
     return 0;
 }
