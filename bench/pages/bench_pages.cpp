@@ -339,7 +339,7 @@ void benchSwitches()
             QCoreApplication::processEvents();   // the paint of what changed
             painted.push_back(timer.nsecsElapsed() / 1.0e6);
         }
-        std::printf("showing a %-13s channel: %.2f ms, with the repaint %.2f ms "
+        std::printf("showing a channel, %-13s: %.2f ms, with the repaint %.2f ms "
                     "(median of %d; goal <= 5 ms)\n", k.name, median(alone), median(painted),
                     kSwitches);
     }
