@@ -4,7 +4,6 @@
 #include "commandframe.h"
 #include "communicationthread.h"
 #include "dabout.h"
-#include "devicereplies.h"
 #include "language.h"
 #include "mainview.h"
 #include "mixermodel.h"
@@ -134,9 +133,6 @@ void MainWindow::connectLink()
     connect(this, SIGNAL(FxModeChange()), mainView, SIGNAL(FxModechange()));
     connect(link, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));
     connect(link, SIGNAL(CommunicationCheckout(int)), this, SLOT(CommunicationCheckout(int)));
-    // The link gave up on a reply cut short: so does the dispatcher, which
-    // read the same bytes.
-    connect(link, &CommunicationThread::ReplyTailDropped, this, [this] { replies().reset(); });
     connect(this, SIGNAL(CommunicationClose()), link, SLOT(Close()));
 }
 

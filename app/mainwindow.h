@@ -6,7 +6,6 @@
 #include <QString>
 
 class CommunicationThread;
-class DeviceReplies;
 class MainView;
 class QAction;
 class QActionGroup;
@@ -129,14 +128,10 @@ private:
     // ends): level reports, which unlock it after a dump, leave it locked.
     bool copyLocked = false;
 
-    // Splits the device reads into replies and keeps a dump being collected;
-    // a child object, made on first use.
-    DeviceReplies *replyParser = nullptr;
     // Counts ended sessions, so that replies read before the link ended are
     // not acted on after it (message boxes run the event loop in between).
     int endedSessions = 0;
 
-    DeviceReplies &replies();
     void handleReply(const ReplyEvent &reply);
     void completeDump(const ReplyEvent &reply);
     void acceptPreset();

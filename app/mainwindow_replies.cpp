@@ -36,13 +36,6 @@ void aboutBox(const char *text)
 
 } // namespace
 
-DeviceReplies &MainWindow::replies()
-{
-    if (!replyParser)
-        replyParser = new DeviceReplies(this);
-    return *replyParser;
-}
-
 void MainWindow::sendDumpRequest()
 {
     emit CommunicationWrite(
@@ -63,7 +56,6 @@ void MainWindow::endSession()
 {
     ++endedSessions;
     byeSent = false;
-    replies().reset();
     uploadPending = false;
     copySourceChannel = -1;
     copyTargetChannel = -1;
@@ -132,24 +124,20 @@ void MainWindow::CommunicationDetection()
     CommunicationCheckout(LinkTimeout);
 }
 
+// `data` holds the whole replies of one read of the link, in order.
 void MainWindow::CommunicationData(QByteArray data)
 {
     qDebug().noquote() << "上传的数据：" << data.toHex();
-    const QVector<ReplyEvent> events = replies().parse(data);
+    // What a closed link read before it closed belongs to a session that ended.
+    if (closeRequested)
+        return;
     // Message boxes run the event loop, so later reads may end the session
     // before the rest of this read is acted on.
     const int session = endedSessions;
-    for (int i = 0; i < events.size(); ++i) {
-        if (endedSessions != session)
-            return;
-        // Of a run of level reports only the last one is shown: the ones
-        // before it would be overwritten at once, and a flooding device
-        // brings thousands in one read.
-        if (events.at(i).kind == ReplyEvent::LevelReport && i + 1 < events.size()
-            && events.at(i + 1).kind == ReplyEvent::LevelReport)
-            continue;
-        handleReply(events.at(i));
-    }
+    dispatchReplies(data, [this, session](const ReplyEvent &reply) {
+        handleReply(reply);
+        return endedSessions == session;
+    });
 }
 
 void MainWindow::handleReply(const ReplyEvent &reply)
@@ -216,13 +204,10 @@ void MainWindow::completeDump(const ReplyEvent &reply)
         detectTimer->start(SlowWatchdogMs);
     }
     sendSyncDone();
-    if (firstConnect) {
-        // A dump collected over several reads greets no one.
-        if (reply.form != ReplyEvent::Collected)
-            QMessageBox::information(this, QString(), QLabel::tr("设备连接完成！"));
-    } else {
+    if (firstConnect)
+        QMessageBox::information(this, QString(), QLabel::tr("设备连接完成！"));
+    else
         aboutBox("数据更新完成!");
-    }
 }
 
 // Only the image that was sent, and only once: a stray or repeated

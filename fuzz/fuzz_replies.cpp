@@ -1,13 +1,14 @@
-// libFuzzer target: arbitrary device reads, split arbitrarily, go through
-// both readers of device bytes, the link's (reply heads for its
-// acknowledgements) and the reply dispatcher's, which must stay in step;
-// every completed dump and every 934/968-byte window of the input goes
-// through the dump and preset codecs and the preset range check.
+// libFuzzer target: arbitrary device reads, split arbitrarily and spread over
+// time, go through the one reader of device bytes (the link's: heads for its
+// acknowledgements, whole replies for the dispatcher) and the dispatcher's
+// handling of those replies; every completed dump and every 934/968-byte
+// window of the input goes through the dump and preset codecs and the preset
+// range check.
 //
-// Input: a sequence of reads, each a 2-byte little-endian length followed by
-// that many bytes (cut short at the end of the input). A length with its top
-// bit set is a read after which the line went quiet: the link drops a reply
-// cut short, and so does the dispatcher.
+// Input: a sequence of reads, each a 2-byte little-endian length, a byte of
+// milliseconds since the read before (times 16: up to 4 s), then that many
+// bytes (cut short at the end of the input). A length of zero is a poll that
+// read nothing.
 
 #include "devicereplies.h"
 #include "mixermodel.h"
@@ -39,6 +40,23 @@ void checkImageRoundTrip()
     check(serialiseModel() == image);
 }
 
+// What the reader passes on is whole replies and nothing else, with no two
+// level reports in a row.
+void checkWholeReplies(const QByteArray &replies)
+{
+    int covered = 0;
+    bool lastWasLevel = false;
+    ReplyReader::forEachReply(replies, [&](const char *reply, const ReplyRow &row) {
+        check(reply == replies.constData() + covered);
+        const bool level = replyMeaning(row) == ReplyMeaning::LevelReport;
+        check(!(level && lastWasLevel));
+        lastWasLevel = level;
+        covered += replyLength(row);
+        return true;
+    });
+    check(covered == replies.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -57,28 +75,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     parseDeviceDump(input);
     check(presetImageFieldOutOfRange(input) != -1 || input.size() == PresetImageSize);
 
-    DeviceReplies parser;
-    ReplyReader linkReader;
+    ReplyReader reader;
+    qint64 now = 0;
     size_t pos = 0;
-    while (pos < size) {
-        size_t len = data[pos];
-        if (pos + 1 < size)
-            len |= size_t(data[pos + 1]) << 8;
-        pos += 2;
-        const bool quietAfter = len & 0x8000;
-        len &= 0x7FFF;
-        len = qMin(len, size - qMin(pos, size));
+    while (pos + 3 <= size) {
+        size_t len = data[pos] | size_t(data[pos + 1]) << 8;
+        now += qint64(data[pos + 2]) * 16;
+        pos += 3;
+        len = qMin(len, size - pos);
         const QByteArray read(reinterpret_cast<const char *>(data) + pos, int(len));
         pos += len;
 
         QVector<QByteArray> heads;
-        linkReader.read(read, nullptr, &heads);
+        const QByteArray replies = reader.read(read, now, &heads);
         for (const QByteArray &head : heads) {
             check(head.size() >= 3 && head.size() <= ReplyHeadSize
                   && head.startsWith(QByteArray::fromRawData(ReplyPrefix, 2)));
         }
+        checkWholeReplies(replies);
+        // The reader never holds more than the longest reply less a byte.
+        check(reader.pendingSize() < 4 + DeviceDumpSize);
 
-        for (const ReplyEvent &e : parser.parse(read)) {
+        dispatchReplies(replies, [](const ReplyEvent &e) {
             switch (e.kind) {
             case ReplyEvent::DumpComplete:
                 check(e.data.size() == DeviceDumpSize);
@@ -93,34 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 break;
             case ReplyEvent::EffectChanged:
             case ReplyEvent::EffectStored:
-                check(e.channel == FirstEffectChannel || e.channel == FirstEffectChannel + 1);
-                break;
-            case ReplyEvent::PresetAccepted:
-                if (read.size() >= PresetImageSize)
-                    parsePresetImage(read.left(PresetImageSize));
+                check(isEffectReturnChannel(e.channel));
                 break;
             default:
                 break;
             }
-        }
-        // Both readers hold the same reply cut short, never more than the
-        // longest reply less a byte.
-        check(parser.pendingSize() == linkReader.tailSize());
-        check(parser.pendingSize() < 4 + DeviceDumpSize);
-        if (quietAfter) {
-            linkReader.dropTail();
-            parser.reset();
-        }
+            return true;
+        });
     }
 
-    // Once the line went quiet, the next reply is seen by both readers.
-    linkReader.dropTail();
-    parser.reset();
+    // Whatever was held, once its time is up the next reply is seen whole.
+    reader.read(QByteArray(), now + DumpWaitMs + 1);
+    check(reader.pendingSize() == 0);
     const QByteArray hello("\x65\x82\x30\x7F", 4);
     QVector<QByteArray> heads;
-    linkReader.read(hello, nullptr, &heads);
+    check(reader.read(hello, now + DumpWaitMs + 1, &heads) == hello);
     check(heads.size() == 1 && heads.first() == hello);
-    const QVector<ReplyEvent> events = parser.parse(hello);
-    check(events.size() == 1 && events.first().kind == ReplyEvent::Hello);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -9,8 +10,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 #include "ch340ports.h"
+#include "linkclock.h"
 
 namespace {
 
@@ -20,7 +23,6 @@ const int linkCheckTries = 5;
 const int linkCheckWaitMs = 200;
 const int connectTries = 3;
 const int connectWaitMs = 500;
-const int staleTailPolls = 2;       // quiet polls after which a reply cut short is dropped
 const char eqBandCode = 0x09;
 const int eqFrameSize = 16;
 
@@ -44,6 +46,38 @@ QDebug debugLine()
 {
     return qDebug().noquote();
 }
+
+// Finds the device's answer to the link check in what it sent after the
+// probe, however the reads fall. Level reports of a device that kept sending
+// are skipped whole, so their levels are never taken for the answer.
+class LinkAnswerReader
+{
+public:
+    bool take(const QByteArray &bytes)
+    {
+        held += bytes;
+        const QByteArray answer = linkAnswer();
+        int pos = 0;
+        while (held.size() - pos >= answer.size()) {
+            const char *p = held.constData() + pos;
+            if (memcmp(p, answer.constData(), size_t(answer.size())) == 0)
+                return true;
+            const ReplyMatch match = matchReply(p, held.size() - pos);
+            if (match.state == ReplyMatch::Found && replyMeaning(*match.row) == ReplyMeaning::LevelReport) {
+                if (held.size() - pos < replyLength(*match.row))
+                    break;   // the rest of it comes with the next read
+                pos += replyLength(*match.row);
+                continue;
+            }
+            ++pos;
+        }
+        held.remove(0, pos);
+        return false;
+    }
+
+private:
+    QByteArray held;
+};
 
 } // namespace
 
@@ -150,6 +184,8 @@ void CommunicationThread::init()
     // abort the live connection and could report a failure while linkOpen stays set.
     if (linkOpen)
         return;
+    // Nothing of an earlier session is taken for a reply of this one.
+    replyReader.clear();
     // linkOpen is set before the status goes out, so the GUI never sees an open
     // status while the flag still reads closed.
     if (SerialPortInit()) {
@@ -167,15 +203,26 @@ void CommunicationThread::init()
     debugLine() << "all successful!";
 }
 
+// Each try waits up to linkCheckWaitMs for the answer, over as many reads as
+// it comes in.
 bool CommunicationThread::passLinkCheck(QIODevice *device, bool network)
 {
     for (int attempt = 0; attempt < linkCheckTries; ++attempt) {
         device->write(linkProbe());
-        device->waitForReadyRead(linkCheckWaitMs);
-        const QByteArray answer = device->readAll();
+        LinkAnswerReader answer;
+        QByteArray read;
+        QElapsedTimer waited;
+        waited.start();
+        bool passed = false;
+        for (qint64 left = linkCheckWaitMs; !passed && left > 0; left = linkCheckWaitMs - waited.elapsed()) {
+            device->waitForReadyRead(int(left));
+            const QByteArray bytes = device->readAll();
+            read += bytes;
+            passed = answer.take(bytes);
+        }
         if (network)
-            debugLine() << "Network buf" << answer.toHex();
-        if (answer.size() >= 2 && answer.startsWith(linkAnswer()))
+            debugLine() << "Network buf" << read.toHex();
+        if (passed)
             return true;
     }
     return false;
@@ -266,8 +313,7 @@ void CommunicationThread::Close()
     sendQueue.clear();
     checkQueue.clear();
     retryCount = 1;
-    replyReader.dropTail();
-    quietPolls = 0;
+    replyReader.clear();
     linkOpen = false;
 }
 
@@ -343,9 +389,7 @@ void CommunicationThread::serialPortFailed()
 {
     if (!linkOpen || !transportGone())
         return;
-    const QByteArray rest = serialPort->readAll();
-    if (!rest.isEmpty())
-        emit ReadyRead(rest);
+    takeReplies(serialPort->readAll());
     endLostLink();
 }
 
@@ -368,7 +412,7 @@ QByteArray CommunicationThread::readTransport()
 
 void CommunicationThread::acknowledge(const QVector<QByteArray> &replyHeads, const QByteArray &read)
 {
-    if (checkQueue.isEmpty())
+    if (checkQueue.isEmpty() || replyHeads.isEmpty())
         return;
     const QByteArray &pattern = checkQueue.first();
     const bool answered = std::any_of(replyHeads.begin(), replyHeads.end(),
@@ -389,24 +433,22 @@ void CommunicationThread::acknowledge(const QVector<QByteArray> &replyHeads, con
     sendNext();
 }
 
+void CommunicationThread::takeReplies(const QByteArray &read)
+{
+    QVector<QByteArray> replyHeads;
+    const QByteArray replies = replyReader.read(read, linkClockMs(), &replyHeads);
+    acknowledge(replyHeads, read);
+    if (!replies.isEmpty())
+        emit ReadyRead(replies);
+}
+
 void CommunicationThread::timerRead()
 {
     const QByteArray read = readTransport();
     if (!lastSent.isEmpty())
         ++retryCount;
-    if (!read.isEmpty()) {
-        quietPolls = 0;
-        QVector<QByteArray> replyHeads;
-        replyReader.read(read, nullptr, &replyHeads);
-        acknowledge(replyHeads, read);
-        emit ReadyRead(read);
-    } else if (replyReader.tailSize() > 0 && ++quietPolls >= staleTailPolls) {
-        // The line went quiet in the middle of a reply: no rest is coming.
-        debugLine() << "incomplete reply dropped";
-        replyReader.dropTail();
-        quietPolls = 0;
-        emit ReplyTailDropped();
-    }
+    // Also when nothing was read: a reply cut short may have run out of time.
+    takeReplies(read);
     // The device closed the connection: a read that meets its end leaves the
     // socket unconnected.
     if (linkOpen && transportGone()) {

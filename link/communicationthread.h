@@ -26,12 +26,12 @@ bool parseDeviceAddress(const QString &ipText, const QString &portText,
 
 // The link to the mixer: finds the device on a CH340 serial bridge or over TCP,
 // passes the link check, then sends command frames one at a time, each
-// acknowledged by a device reply that begins with the frame's reply pattern
-// (replies cut from the stream as the reply dispatcher cuts them, so a reply
-// split between reads still counts and a payload never does), resending on a
-// fixed schedule and giving up with a time-out. Every read is passed on via
-// ReadyRead. A transport that closes or fails closes the link and reports the
-// time-out too.
+// acknowledged by a device reply that begins with the frame's reply pattern,
+// resending on a fixed schedule and giving up with a time-out. It runs the one
+// reader of device bytes (ReplyReader): a reply split between reads still
+// counts, a payload never does, and a reply cut short costs only itself. The
+// whole replies of every read go on via ReadyRead. A transport that closes or
+// fails closes the link and reports the time-out too.
 //
 // The object moves itself into a thread of its own when constructed; reach it
 // only through queued signals (automatic connections from the GUI thread).
@@ -56,10 +56,8 @@ public:
 
 signals:
     void CommunicationCheckout(int num);
+    // The whole replies that a read completed, in order (ReplyReader::read).
     void ReadyRead(QByteArray data);
-    // A reply cut short by the end of a read was not completed by the next
-    // two polls: its bytes are dropped, and a reader of ReadyRead drops them too.
-    void ReplyTailDropped();
 
 public slots:
     void init();
@@ -79,6 +77,9 @@ public slots:
 
 private:
     void sendNext();
+    // Cuts what was read (nothing: a poll that read nothing) into replies,
+    // acknowledges the frame in flight and passes the replies on.
+    void takeReplies(const QByteArray &read);
     // Acknowledges the frame in flight when one of the replies read begins
     // with its pattern.
     void acknowledge(const QVector<QByteArray> &replyHeads, const QByteArray &read);
@@ -104,7 +105,6 @@ private:
     QByteArray lastSent;
     int retryCount = 1;
     ReplyReader replyReader;
-    int quietPolls = 0;         // polls in a row that read nothing while a reply waits
     int basePollInterval = 200;
     int pollInterval = 200;
     QString ipText;

@@ -3,7 +3,7 @@
 #include "fieldranges.h"
 #include "mixermodel.h"
 #include "presetimage.h"
-#include "replyreader.h"
+#include "replytable.h"
 
 #include <QDebug>
 
@@ -110,11 +110,6 @@ const Row *findRow(int type, int channel, int sub)
     return nullptr;
 }
 
-bool isEffectChannel(int channel)
-{
-    return channel == FirstEffectChannel || channel == FirstEffectChannel + 1;
-}
-
 // EffectParamBlock byte of effect parameter p (ParamType::EffectParam), 0 if none.
 int effectParamByte(int p)
 {
@@ -164,7 +159,7 @@ qint32 effectField(const EffectChannelData &r, int field)
 
 Param effectParam(int type, int channel, int sub)
 {
-    if (!isEffectChannel(channel))
+    if (!isEffectReturnChannel(channel))
         return {};
     const EffectChannelData &r = effectChannels[channel - FirstEffectChannel];
     switch (type) {
@@ -383,7 +378,7 @@ int replyCode(int type, int channel, int sub)
 {
     if (type == ParamType::EqBand)
         return sentBands(channel) > 0 ? EqBandCode : -1;
-    if (type == ParamType::EffectParam && !isEffectChannel(channel))
+    if (type == ParamType::EffectParam && !isEffectReturnChannel(channel))
         return -1;
     if (type == ParamType::EffectParam && !effectParamByte(sub)
         && sub != ReverbProgramCode && sub != ModProgramCode)

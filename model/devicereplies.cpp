@@ -1,29 +1,13 @@
 #include "devicereplies.h"
 
-#include "commandframe.h"
 #include "mixermodel.h"
-#include "presetimage.h"
+#include "replyreader.h"
 
 #include <QDebug>
 
 namespace {
 
-using namespace ReplyCode;
-
-constexpr int SelectorAt = 2;   // 65 82 selector ...
-constexpr int ArgAt = 3;
-
-quint8 byteAt(const QByteArray &a, int i) { return quint8(a.at(i)); }
-
-// Effect return record for an effect byte (09/0C effect 1, 0A/0D effect 2), or -1.
-int effectIndex(quint8 code)
-{
-    if (code == FirstEffectChannel || code == Effect1WithFootSwitch)
-        return 0;
-    if (code == FirstEffectChannel + 1 || code == Effect2WithFootSwitch)
-        return 1;
-    return -1;
-}
+using M = ReplyMeaning;
 
 // Copies n report bytes into the effect parameter block from byte first on.
 const char *storeParams(EffectChannelData &r, int first, const char *d, int n)
@@ -68,8 +52,40 @@ void applyLayoutB(EffectChannelData &r, const char *d)
 // Report 27: four bytes into fields 38-41, which no page reads.
 void applyModeReport(EffectChannelData &r, const char *d)
 {
-    for (int i = 0; i < FxModeReportSize; ++i)
+    for (int i = 0; i < 4; ++i)
         r[EffectChannelData::spare38 + i] = quint8(d[i]);
+}
+
+// Writes an effect report into its return's record.
+void applyEffectReport(M meaning, const char *reply, const ReplyRow &row)
+{
+    const quint8 selector = quint8(reply[ReplySelectorAt]);
+    EffectChannelData &fx = effectChannels[effectReturnOfReply(selector)];
+    const char *data = reply + replyDataOffset(row);
+    switch (meaning) {
+    case M::EffectModeReport:
+        applyModeReport(fx, data);
+        return;
+    case M::FullEffectReport:
+        applyLayoutA(fx, data);
+        return;
+    case M::EffectStateReport:
+        applyLayoutB(fx, data);
+        return;
+    case M::ReverbProgramReport:
+        storeParams(fx, EffectParamBlock::revLevel, data, ReverbParamCount);
+        if (selector == FootSwitchEffect2) {
+            for (int i = 0; i < ReverbParamCount; ++i)
+                qDebug() << quint8(data[i]);
+            qDebug().noquote() << QByteArray(data, ReverbParamCount).toHex();
+        }
+        return;
+    case M::ModProgramReport:
+        storeParams(fx, EffectParamBlock::modLevel, data, ModParamCount);
+        return;
+    default:
+        return;
+    }
 }
 
 ReplyEvent makeEvent(ReplyEvent::Kind kind, int channel = -1)
@@ -80,126 +96,61 @@ ReplyEvent makeEvent(ReplyEvent::Kind kind, int channel = -1)
     return e;
 }
 
+// Whether a level report stands anywhere after `from` in the replies.
+bool levelReportAfter(const QByteArray &replies, int from)
+{
+    bool found = false;
+    ReplyReader::forEachReply(QByteArray::fromRawData(replies.constData() + from, replies.size() - from),
+                              [&found](const char *, const ReplyRow &row) {
+        found = replyMeaning(row) == M::LevelReport;
+        return !found;
+    });
+    return found;
+}
+
 } // namespace
 
-void DeviceReplies::reset()
+void dispatchReplies(const QByteArray &replies, const std::function<bool(const ReplyEvent &)> &handle)
 {
-    reader.dropTail();
-}
-
-QVector<ReplyEvent> DeviceReplies::parse(const QByteArray &read)
-{
-    QVector<ReplyReader::Reply> replies;
-    reader.read(read, &replies);
-    QVector<ReplyEvent> events;
-    // Whether a level report comes after reply i within this read: a dump
-    // followed by one does not count as arriving on its own.
-    int lastLevel = -1;
-    for (int i = 0; i < replies.size(); ++i) {
-        if (replies[i].bytes.startsWith(QByteArray::fromRawData(LevelTag, 2)))
-            lastLevel = i;
-    }
-    for (int i = 0; i < replies.size(); ++i)
-        handle(replies[i], i < lastLevel, events);
-    return events;
-}
-
-void DeviceReplies::handle(const ReplyReader::Reply &reply, bool levelLater,
-                           QVector<ReplyEvent> &events)
-{
-    const QByteArray &r = reply.bytes;
-    if (r.startsWith(QByteArray::fromRawData(LevelTag, 2))) {
-        ReplyEvent e = makeEvent(ReplyEvent::LevelReport);
-        e.left = byteAt(r, 2);
-        e.right = byteAt(r, 3);
-        events.append(e);
-        return;
-    }
-    qDebug().noquote() << "数据处理1：" << r.toHex();
-    const quint8 selector = byteAt(r, SelectorAt);
-    switch (selector) {
-    case SystemCommand::Hello:
-        if (byteAt(r, ArgAt) == SystemCommand::HelloArg)
-            events.append(makeEvent(ReplyEvent::Hello));
-        else if (byteAt(r, ArgAt) == SystemCommand::ByeArg)
-            events.append(makeEvent(ReplyEvent::Bye));
-        return;
-    case SystemCommand::DumpRequest: {
-        ReplyEvent e = makeEvent(ReplyEvent::DumpComplete);
-        e.data = r.mid(ArgAt + 1);
-        e.form = reply.offset < 0 ? ReplyEvent::Collected
-            : reply.offset == 0 && !levelLater ? ReplyEvent::Direct : ReplyEvent::Search;
-        events.append(e);
-        return;
-    }
-    case SystemCommand::RecallMemory:
-        events.append(makeEvent(ReplyEvent::MemoryRecalled));
-        return;
-    case SystemCommand::StoreMemory:
-        events.append(makeEvent(ReplyEvent::MemoryStored));
-        return;
-    case SystemCommand::CopyChannel:
-        events.append(makeEvent(ReplyEvent::CopyDone));
-        return;
-    case SystemCommand::EqReset:
-        if (byteAt(r, ArgAt) < ChannelCount)
-            events.append(makeEvent(ReplyEvent::EqReset, byteAt(r, ArgAt)));
-        return;
-    case SystemCommand::BulkUpload:
-        events.append(makeEvent(ReplyEvent::PresetAccepted));
-        return;
-    case Reread:
-        events.append(makeEvent(ReplyEvent::StateReread));
-        return;
-    default:
-        handleEffect(r, events);   // or a parameter acknowledged, which changes nothing
-        return;
-    }
-}
-
-void DeviceReplies::handleEffect(const QByteArray &r, QVector<ReplyEvent> &events)
-{
-    const quint8 selector = byteAt(r, SelectorAt);
-    const int record = effectIndex(selector);
-    if (record < 0)
-        return;
-    const bool footSwitchForm = selector == Effect1WithFootSwitch || selector == Effect2WithFootSwitch;
-    EffectChannelData &fx = effectChannels[record];
-    const int channel = FirstEffectChannel + record;
-    const char *data = r.constData() + ArgAt + 1;
-    // The reader cut each report to its length; 09/0A 2A without its full
-    // report is an acknowledgement.
-    const int payload = r.size() - (ArgAt + 1);
-    switch (byteAt(r, ArgAt)) {
-    case FxModeReport:
-        if (payload != FxModeReportSize)
-            return;
-        applyModeReport(fx, data);
-        break;
-    case EffectRecallCode:
-        if (footSwitchForm)
-            applyLayoutB(fx, data);
-        else if (payload == 1 + LayoutASize)
-            applyLayoutA(fx, data + 1);   // after its 2B
-        else
-            return;   // a recall acknowledged
-        break;
-    case EffectStoreCode:
-        events.append(makeEvent(ReplyEvent::EffectStored, channel));
-        return;
-    case ReverbProgramCode:
-        storeParams(fx, EffectParamBlock::revLevel, data, ReverbParamCount);
-        if (selector == Effect2WithFootSwitch) {
-            for (int i = 0; i < ReverbParamCount; ++i)
-                qDebug() << quint8(data[i]);
-            qDebug().noquote() << r.mid(ArgAt + 1).toHex();
+    ReplyReader::forEachReply(replies, [&](const char *reply, const ReplyRow &row) {
+        const int length = replyLength(row);
+        const M meaning = replyMeaning(row);
+        const quint8 selector = quint8(reply[ReplySelectorAt]);
+        if (meaning != M::LevelReport)
+            qDebug().noquote() << "数据处理1：" << QByteArray(reply, length).toHex();
+        switch (meaning) {
+        case M::LevelReport: {
+            ReplyEvent e = makeEvent(ReplyEvent::LevelReport);
+            e.left = quint8(reply[2]);
+            e.right = quint8(reply[3]);
+            return handle(e);
         }
-        break;
-    case ModProgramCode:
-        storeParams(fx, EffectParamBlock::modLevel, data, ModParamCount);
-        break;
-    default:
-        return;   // a parameter acknowledged
-    }
-    events.append(makeEvent(ReplyEvent::EffectChanged, channel));
+        case M::Hello: return handle(makeEvent(ReplyEvent::Hello));
+        case M::Bye: return handle(makeEvent(ReplyEvent::Bye));
+        case M::StateDump: {
+            ReplyEvent e = makeEvent(ReplyEvent::DumpComplete);
+            const int dataAt = replyDataOffset(row);
+            e.data = QByteArray(reply + dataAt, length - dataAt);
+            const int end = int(reply - replies.constData()) + length;
+            e.form = reply == replies.constData() && !levelReportAfter(replies, end)
+                ? ReplyEvent::Direct : ReplyEvent::Search;
+            return handle(e);
+        }
+        case M::MemoryRecalled: return handle(makeEvent(ReplyEvent::MemoryRecalled));
+        case M::StateReread: return handle(makeEvent(ReplyEvent::StateReread));
+        case M::MemoryStored: return handle(makeEvent(ReplyEvent::MemoryStored));
+        case M::CopyDone: return handle(makeEvent(ReplyEvent::CopyDone));
+        case M::EqReset: return handle(makeEvent(ReplyEvent::EqReset, quint8(reply[ReplyCodeAt])));
+        case M::PresetAccepted: return handle(makeEvent(ReplyEvent::PresetAccepted));
+        case M::EffectStored:
+            return handle(makeEvent(ReplyEvent::EffectStored,
+                                    FirstEffectChannel + effectReturnOfReply(selector)));
+        case M::Acknowledgement:
+            return true;
+        default:
+            applyEffectReport(meaning, reply, row);
+            return handle(makeEvent(ReplyEvent::EffectChanged,
+                                    FirstEffectChannel + effectReturnOfReply(selector)));
+        }
+    });
 }

@@ -1,26 +1,23 @@
 #ifndef DEVICEREPLIES_H
 #define DEVICEREPLIES_H
 
-// Turns what the mixer sends back into an ordered list of events: the answers
-// to the system commands, the 968-byte state dump, effect reports and level
-// reports. Every whole reply of a read is acted on, in the order it came;
-// a reply cut short by the end of a read waits for the next one (see
-// ReplyReader). The effect reports are written into the effect-return records
-// here; every other consequence (dump and preset parsing, copies, EQ resets,
+// Turns whole device replies (what the link's reply reader passes on) into
+// events for the reply dispatcher: the answers to the system commands, the
+// 968-byte state dump, effect reports and level reports. Effect reports are
+// written into the effect-return records here, each just before its event;
+// every other consequence (dump and preset parsing, copies, EQ resets,
 // pages, timers, messages) is the caller's.
 
 #include <QByteArray>
-#include <QObject>
-#include <QVector>
 
-#include "replyreader.h"
+#include <functional>
 
 struct ReplyEvent
 {
     enum Kind {
         Hello,
         Bye,
-        DumpComplete,     // data: the 968 dump bytes; form: how the dump arrived
+        DumpComplete,     // data: the 968 dump bytes; form: where the dump stood
         MemoryRecalled,   // a user memory was recalled: its state is to be read
         StateReread,      // the device wants its state read again
         MemoryStored,
@@ -31,10 +28,9 @@ struct ReplyEvent
         EffectChanged,    // effect record `channel` (9 or 10) updated by a report
         LevelReport       // left, right: 0-255
     };
-    // How a dump arrived. Direct: a read began with it and held it whole,
-    // with no level report after it; Search: it came whole within a read
-    // otherwise; Collected: it took more than one read.
-    enum Form { Direct, Search, Collected };
+    // Where a dump stood among the replies of one read. Direct: first, and no
+    // level report after it; Search: anywhere else.
+    enum Form { Direct, Search };
 
     Kind kind;
     Form form = Direct;
@@ -44,26 +40,9 @@ struct ReplyEvent
     QByteArray data;
 };
 
-class DeviceReplies : public QObject
-{
-public:
-    explicit DeviceReplies(QObject *parent = nullptr) : QObject(parent) {}
-
-    // Cuts one device read into replies and returns their events, in order.
-    QVector<ReplyEvent> parse(const QByteArray &read);
-
-    // Drops a reply waiting for the rest of its bytes: a new session, a link
-    // that ended, or a tail the link gave up on.
-    void reset();
-
-    // Bytes held for the next read (a reply not yet complete).
-    int pendingSize() const { return reader.tailSize(); }
-
-private:
-    void handle(const ReplyReader::Reply &reply, bool levelLater, QVector<ReplyEvent> &events);
-    void handleEffect(const QByteArray &reply, QVector<ReplyEvent> &events);
-
-    ReplyReader reader;
-};
+// Acts on the whole replies of one read, in order, and hands each event to
+// `handle`; stops as soon as `handle` returns false (the session ended, so
+// nothing after it is acted on, not even an effect report).
+void dispatchReplies(const QByteArray &replies, const std::function<bool(const ReplyEvent &)> &handle);
 
 #endif // DEVICEREPLIES_H

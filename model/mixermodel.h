@@ -25,6 +25,11 @@ enum ChannelNumber : int {
     ChannelCount = 16
 };
 
+inline bool isEffectReturnChannel(int channel)
+{
+    return channel == FirstEffectChannel || channel == FirstEffectChannel + 1;
+}
+
 // Switch fields hold 0 or 127.
 constexpr qint32 SwitchOn = 127;
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "ch340ports.h"
+#include "drivenclock.h"
 #include "handframes.h"
 #include "linkfixture.h"
 
@@ -24,15 +25,13 @@ int writesAfterTicks(int ticks)
     return writes;
 }
 
-// Sends bytes and lets the link read them in exactly one poll, so that a
-// test counts the quiet polls.
-bool readInOnePoll(LinkFixture &f, const QByteArray &bytes)
+// Sends bytes and polls the link twice by hand: over loopback they are there
+// at the first poll, so what the test sends next comes with a read of its own.
+void sendAndPoll(LinkFixture &f, const QByteArray &bytes)
 {
-    const int reads = f.recorder.reads.size();
     f.mixer.sendRaw(bytes);
-    QTest::qWait(100);   // on its way over loopback
     f.tick();
-    return QTest::qWaitFor([&] { return f.recorder.reads.size() == reads + 1; }, 5000);
+    f.tick();
 }
 
 } // namespace
@@ -85,23 +84,38 @@ private slots:
     void linkCheck_data()
     {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("splitMs");   // the answer's first byte, then the rest this much later
         QTest::addColumn<int>("status");
-        QTest::newRow("expected answer") << hex("a55a") << int(LinkNetworkOpen);
-        QTest::newRow("answer with more bytes") << hex("a55a0102") << int(LinkNetworkOpen);
-        QTest::newRow("probe echoed") << hex("5aa5") << int(LinkUnavailable);
-        QTest::newRow("one byte") << hex("a5") << int(LinkUnavailable);
-        QTest::newRow("silent") << QByteArray() << int(LinkUnavailable);
+        QTest::newRow("expected answer") << hex("a55a") << 0 << int(LinkNetworkOpen);
+        QTest::newRow("answer with more bytes") << hex("a55a0102") << 0 << int(LinkNetworkOpen);
+        QTest::newRow("answer in two writes 1 ms apart") << hex("a55a") << 1 << int(LinkNetworkOpen);
+        QTest::newRow("answer in two writes 5 ms apart") << hex("a55a") << 5 << int(LinkNetworkOpen);
+        QTest::newRow("level reports before the answer")
+            << hex("39b5102039b51121a55a") << 1 << int(LinkNetworkOpen);
+        QTest::newRow("stray byte before the answer") << hex("00a55a") << 0 << int(LinkNetworkOpen);
+        QTest::newRow("levels spelling the answer are none")
+            << hex("39b5a55a") << 0 << int(LinkUnavailable);
+        QTest::newRow("probe echoed") << hex("5aa5") << 0 << int(LinkUnavailable);
+        QTest::newRow("one byte") << hex("a5") << 0 << int(LinkUnavailable);
+        QTest::newRow("silent") << QByteArray() << 0 << int(LinkUnavailable);
     }
 
     void linkCheck()
     {
         QFETCH(QByteArray, answer);
+        QFETCH(int, splitMs);
         QFETCH(int, status);
         LinkFixture f;
         f.mixer.setLinkCheckAnswer(answer);
+        f.mixer.setLinkCheckAnswerSplit(splitMs);
         QCOMPARE(f.open(), status);
         QCOMPARE(f.link->linkOpen.load(), status == LinkNetworkOpen);
-        QCOMPARE(f.mixer.linkCheckCount(), status == LinkNetworkOpen ? 1 : 5);
+        // An answer in one write passes the first try; one in two passes
+        // a try, however late the machine lets the second write go.
+        if (status != LinkNetworkOpen)
+            QCOMPARE(f.mixer.linkCheckCount(), 5);
+        else if (splitMs == 0)
+            QCOMPARE(f.mixer.linkCheckCount(), 1);
         QCOMPARE(f.recorder.statuses.size(), 1);
     }
 
@@ -160,7 +174,7 @@ private slots:
         f.mixer.sendRaw(read);
         QVERIFY(QTest::qWaitFor([&] { f.tick(); return !f.recorder.reads.isEmpty(); }, 5000));
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
-        QCOMPARE(f.recorder.reads, QList<QByteArray>({read}));
+        QCOMPARE(f.recorder.reads, QList<QByteArray>({hex("65820201")}));   // the reply, not the stray bytes
         QVERIFY(f.queuedFrames().isEmpty());
         QVERIFY(f.queuedPatterns().isEmpty());
     }
@@ -169,39 +183,86 @@ private slots:
     // is complete; a pattern inside another reply's payload never does.
     void acknowledgementSplitBetweenReads()
     {
+        DrivenClock clock;
         LinkFixture f;
         const QByteArray fader = handParamFrame(2, 0x01, 190);
         QVERIFY(f.openWithFrameInFlight(fader, handParamPattern(fader)));
-        const auto readNext = [&f](const QByteArray &bytes) { return readInOnePoll(f, bytes); };
-        // A state report whose payload holds the pattern, then the reply in two parts.
-        QVERIFY(readNext(hex("65820c2a01" "65820201") + QByteArray(39, '\0') + hex("6582")));
-        QVERIFY(readNext(hex("02")));
-        QTest::qWait(50);
+        // A state report whose payload holds the pattern, then the reply in three parts.
+        const QByteArray report = hex("65820c2a01" "65820201") + QByteArray(39, '\0');
+        sendAndPoll(f, report + hex("6582"));
+        QTRY_COMPARE(f.recorder.reads, QList<QByteArray>{report});
+        sendAndPoll(f, hex("02"));
+        QTest::qWait(20);
         QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
-        QVERIFY(readNext(hex("01")));
+        sendAndPoll(f, hex("01"));
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+        QCOMPARE(f.recorder.reads, (QList<QByteArray>{report, hex("65820201")}));
         QVERIFY(f.queuedFrames().isEmpty());
     }
 
-    // A reply cut short that two quiet polls did not complete is dropped, and
-    // the link says so; the next reply is read as a reply again.
-    void replyCutShortIsDroppedAfterTwoQuietPolls()
+    // A reply cut short holds what follows it until its time is up, counted
+    // from its first byte; then the bytes after its head are read again as
+    // replies, and an acknowledgement among them acknowledges the frame.
+    void replyCutShortIsDroppedWhenItsTimeIsUp_data()
     {
+        QTest::addColumn<QByteArray>("cut");
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("dump") << hex("658231ff") + QByteArray(10, '\0') << DumpWaitMs;
+        QTest::newRow("full effect report") << hex("6582092a2b") + QByteArray(10, '\0') << ReplyWaitMs;
+    }
+
+    void replyCutShortIsDroppedWhenItsTimeIsUp()
+    {
+        QFETCH(QByteArray, cut);
+        QFETCH(int, waitMs);
+        DrivenClock clock;
         LinkFixture f;
-        int dropped = 0;
-        QObject::connect(f.link.get(), &CommunicationThread::ReplyTailDropped, &f.recorder,
-                         [&dropped] { ++dropped; });
         const QByteArray hello = handSystemFrame('0', 0x7F);
         QVERIFY(f.openWithFrameInFlight(hello, hex("658230")));
-        QVERIFY(readInOnePoll(f, hex("658231ff") + QByteArray(10, '\0')));   // a dump that stops
+        sendAndPoll(f, cut);
+        clock.advance(waitMs);
+        sendAndPoll(f, hex("6582307f" "39b51020"));
+        QTest::qWait(20);
+        QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
+        QVERIFY(f.recorder.reads.isEmpty());
+        clock.advance(1);
         f.tick();
-        QTest::qWait(50);
-        QCOMPARE(dropped, 0);
-        f.tick();
-        QTRY_COMPARE(dropped, 1);
-        QVERIFY(readInOnePoll(f, hex("6582307f")));
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
-        QCOMPARE(dropped, 1);
+        QCOMPARE(f.recorder.reads, QList<QByteArray>{hex("6582307f" "39b51020")});
+    }
+
+    // On the link's own clock too, a reply cut short is dropped once its time
+    // is up, and the acknowledgement behind it counts.
+    void replyCutShortIsDroppedOnTheMonotonicClock()
+    {
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.write(hex("658230"), handSystemFrame('0', 0x7F));
+        QVERIFY(f.mixer.waitForFrames(1));
+        f.mixer.sendRaw(hex("65820a2a2b") + QByteArray(10, '\0') + hex("6582307f"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.recorder.statuses,
+                                  QList<int>({LinkNetworkOpen, LinkAcknowledged}), 10000);
+        QCOMPARE(f.recorder.reads, QList<QByteArray>{hex("6582307f")});
+    }
+
+    // Thousands of level reports in one read reach the dispatcher as one:
+    // the last, which holds the levels to show.
+    void levelFloodIsPassedOnAsItsLastReport()
+    {
+        DrivenClock clock;
+        LinkFixture f;
+        QVERIFY(f.openWithFrameInFlight(handParamFrame(2, 0x01, 190), hex("65820201")));
+        QByteArray flood;
+        for (int i = 0; i < 50000; ++i)
+            flood += hex("39b5") + char(i % 128) + char(i / 128 % 128);
+        f.mixer.sendRaw(flood);
+        QVERIFY(QTest::qWaitFor([&] {
+            f.tick();
+            return f.recorder.reads.size() >= 1 && f.recorder.reads.last() == flood.right(4);
+        }, 5000));
+        for (const QByteArray &read : f.recorder.reads)
+            QCOMPARE(read.size(), 4);
     }
 
     // The device answers and closes the connection: the tick that reads the

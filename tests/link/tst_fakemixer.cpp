@@ -142,6 +142,47 @@ private slots:
         QCOMPARE(client->readAll(), QByteArray::fromHex("658231ff") + dump.left(300));
     }
 
+    // A line that splits short replies: a reply made while another is split
+    // follows the rest of that one whole, and so do reports sent meanwhile.
+    void splitRepliesKeepTheirOrder()
+    {
+        mixer->setSplitReplies(50);
+        const QByteArray a = handParamFrame(1, 0x01, 10);
+        const QByteArray b = handParamFrame(2, 0x02, 127);
+        client->write(a);
+        QVERIFY(mixer->waitForFrames(1));
+        client->write(b);
+        QVERIFY(mixer->waitForFrames(2));
+        mixer->sendLevels(0x10, 0x20);
+        const QByteArray expected = FakeMixer::replyFor(a) + FakeMixer::replyFor(b)
+            + QByteArray::fromHex("39b51020");
+        QCOMPARE(readFor(expected.size()), expected);
+    }
+
+    // A reply cut short, and level reports after it.
+    void replyCutShortThenLevels()
+    {
+        mixer->cutReply(QByteArray::fromHex("658231ff"), 10, 1000);
+        client->write(handSystemFrame('1', 0xFF));
+        const QByteArray read = readFor(10 + 4 * 3);
+        mixer->setLevelFlood(0);
+        QCOMPARE(read.left(10), QByteArray::fromHex("658231ff") + mixer->dump().left(6));
+        QCOMPARE(read.mid(10, 2), QByteArray::fromHex("39b5"));
+    }
+
+    // The link check answered in two writes; a connection closed after
+    // given bytes.
+    void answerInPartsThenClose()
+    {
+        mixer->setLinkCheckAnswerSplit(20);
+        client->write(QByteArray::fromHex("5aa5"));
+        QCOMPARE(readFor(2), QByteArray::fromHex("a55a"));
+        mixer->setCloseAfter(3);
+        mixer->sendLevels(0x10, 0x20);
+        QTRY_COMPARE(client->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(client->readAll(), QByteArray::fromHex("39b510"));
+    }
+
     // Every report of a flood is whole and numbered on from the one before.
     void levelFlood()
     {

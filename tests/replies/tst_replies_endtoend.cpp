@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "commandframe.h"
+#include "drivenclock.h"
 #include "fakemixer.h"
 #include "mixermodel.h"
 #include "presetimage.h"
@@ -70,6 +71,9 @@ private:
     void trigger(const char *action);
     int syncCount() const { return mixer->frames().count(syncDone()); }
 
+    // Stands still unless a test moves it: the dumps split with pauses here
+    // load however late the machine lets the link read them.
+    DrivenClock *clock = nullptr;
     FakeMixer *mixer = nullptr;
     TemporaryWorkDir *workDir = nullptr;
     MainWindow *window = nullptr;
@@ -79,6 +83,7 @@ private:
 
 void TestRepliesEndToEnd::init()
 {
+    clock = new DrivenClock;
     mixer = new FakeMixer;
     QVERIFY(mixer->listen());
     mixer->setDump(testDump(200));
@@ -99,6 +104,7 @@ void TestRepliesEndToEnd::cleanup()
     delete window;   // ends the link thread
     delete mixer;
     delete workDir;
+    delete clock;
 }
 
 void TestRepliesEndToEnd::trigger(const char *action)
@@ -144,21 +150,22 @@ void TestRepliesEndToEnd::connectLoadAndRun()
     QVERIFY(boxes->texts.isEmpty());
 }
 
+// Each write reaches the link in a read of its own: the test waits for two
+// polls after each.
 void TestRepliesEndToEnd::dumpSplitAfterItsHeaderWithALevelReportGlued()
 {
     connectDevice();
     const QByteArray dump = testDump(150);
-    // Each write reaches the window as a read of its own (the link polls every 200 ms).
     mixer->sendRaw(hex("658231ff"));
-    QTest::qWait(450);
+    QVERIFY(clock->waitForPolls());
     mixer->sendRaw(dump.left(400));
-    QTest::qWait(450);
+    QVERIFY(clock->waitForPolls());
     mixer->sendRaw(dump.mid(400) + hex("39b51428"));
     QTRY_COMPARE(WindowParts::meters(parts->selectView), qMakePair(20, 40));
     QCOMPARE(parts->shownFader(0), 150);
     QTRY_COMPARE(syncCount(), 2);
     QVERIFY(mixer->isConnected());
-    QVERIFY(boxes->texts.isEmpty());   // a collected dump greets no one on a first connect
+    QTRY_COMPARE(boxes->texts, QStringList{"设备连接完成！"});
 }
 
 void TestRepliesEndToEnd::memoryStoreAndRecall()
@@ -313,7 +320,7 @@ void TestRepliesEndToEnd::connectRightAfterDisconnect()
     QVERIFY(mixer->isConnected());
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6 (Connect)"));
     QVERIFY(!parts->linkIcon->isHidden());
-    QVERIFY(boxes->texts.isEmpty());
+    QTRY_COMPARE(boxes->texts, QStringList{"设备连接完成！"});
 }
 
 namespace {

@@ -72,7 +72,7 @@ private slots:
     void init();
     void cleanup();
 
-    void helloThenDumpInSeparateReads();
+    void dumpWithALevelReportAfterIt();
     void dumpInOneRead();
     void memoryAndStateReplies_data();
     void memoryAndStateReplies();
@@ -87,8 +87,8 @@ private slots:
     void timeoutOnParameterPage();
     void watchdogEndsTheSession();
     void connectionError();
-    void linkEndDropsCollectedDump_data();
-    void linkEndDropsCollectedDump();
+    void repliesOfAnEndedSessionAreDropped_data();
+    void repliesOfAnEndedSessionAreDropped();
     void repliesReadBeforeAByeAreDropped();
     void levelReportAfterByeStartsNoWatchdog();
     void presetAcceptanceNeedsAnUpload();
@@ -144,7 +144,9 @@ void TestReplyWindow::connectDevice()
     window->setEnabled(true);
 }
 
-void TestReplyWindow::helloThenDumpInSeparateReads()
+// A level report read with the dump: the window stays usable and the device
+// gets more time before its next report.
+void TestReplyWindow::dumpWithALevelReportAfterIt()
 {
     QSignalSpy closes(window, &MainWindow::CommunicationClose);
     window->CommunicationData(Hello);
@@ -154,13 +156,12 @@ void TestReplyWindow::helloThenDumpInSeparateReads()
     QVERIFY(parts->watchdog->isActive());
     QCOMPARE(parts->watchdog->interval(), 10000);
 
-    const QByteArray dump = testDump();
-    window->CommunicationData(DumpHeader + dump.left(300));
-    QCOMPARE(writes->count(), 1);
-    window->CommunicationData(dump.mid(300));
+    window->CommunicationData(DumpHeader + testDump() + hex("39b54050"));
     QCOMPARE(sentFrames().last(), syncDone());
-    QCOMPARE(parts->watchdog->interval(), 15000);
-    QVERIFY(boxes->texts.isEmpty());
+    QCOMPARE(parts->watchdog->interval(), 10000);   // restarted by the level report
+    QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
+    QVERIFY(window->isEnabled());
+    QCOMPARE(WindowParts::meters(parts->selectView), qMakePair(64, 80));
     QCOMPARE(parts->shownFader(0), 200);
     QCOMPARE(inputChannels[0][InputChannelData::pan], 101);
     // The bye reply spelled by the pans did not end the session.
@@ -422,28 +423,35 @@ void TestReplyWindow::connectionError()
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
 }
 
-void TestReplyWindow::linkEndDropsCollectedDump_data()
+void TestReplyWindow::repliesOfAnEndedSessionAreDropped_data()
 {
-    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("end");   // empty: the link timed out
 
-    QTest::newRow("time-out") << -1;
-    QTest::newRow("connection error") << -2;
+    QTest::newRow("time-out") << QByteArray();
+    QTest::newRow("bye") << Bye;
 }
 
-// The rest of a dump that arrives after the link ended is not a dump.
-void TestReplyWindow::linkEndDropsCollectedDump()
+// What the link read before it closed reaches the window after the session
+// ended: none of it is acted on, and nothing says the device is connected.
+void TestReplyWindow::repliesOfAnEndedSessionAreDropped()
 {
-    QFETCH(int, status);
-    const QByteArray dump = testDump();
+    QFETCH(QByteArray, end);
     window->CommunicationData(Hello);
-    window->CommunicationData(DumpHeader + dump.left(300));
-    window->CommunicationCheckout(status);
+    if (end.isEmpty())
+        window->CommunicationCheckout(-1);
+    else
+        window->CommunicationData(end);
     inputChannels[0][InputChannelData::fader] = 5;
-    window->CommunicationData(Hello);
+    boxes->texts.clear();
     writes->clear();
-    window->CommunicationData(dump.mid(300));
-    QVERIFY(!sentFrames().contains(syncDone()));
+    window->CommunicationData(Hello + DumpHeader + testDump() + hex("39b54050"));
+    QVERIFY(sentFrames().isEmpty());
     QCOMPARE(inputChannels[0][InputChannelData::fader], 5);
+    QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+    QVERIFY(parts->linkIcon->isHidden());
+    QVERIFY(!parts->watchdog->isActive());
+    QCOMPARE(WindowParts::meters(parts->selectView), qMakePair(0, 0));
+    QVERIFY(boxes->texts.isEmpty());
 }
 
 // A bye read while the dump's message is open ends the session; the level

@@ -32,13 +32,23 @@ public:
 
     bool isValid() const { return window != nullptr; }
 
+    // A named widget or action of the window; a test without it cannot go on.
+    template<typename T> T *find(const char *name) const
+    {
+        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no %s", name);
+        return w;
+    }
+    void trigger(const char *action) const { find<QAction>(action)->trigger(); }
+
     // Connects from the device menu and waits for the session to be set up:
     // hello, state dump, synchronisation done. The boxes it raised are forgotten.
     bool connectDevice()
     {
         const QByteArray syncDone = makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone,
                                               SystemCommand::SyncArg);
-        window->findChild<QAction *>(QStringLiteral("action_C"))->trigger();
+        trigger("action_C");
         const bool done = QTest::qWaitFor([&] { return mixer.frames().contains(syncDone); },
                                           LinkTimeoutMs);
         boxes.clear();

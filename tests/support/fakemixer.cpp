@@ -139,6 +139,23 @@ void FakeMixer::setLinkCheckAnswer(const QByteArray &answer)
     probeAnswer = answer;
 }
 
+void FakeMixer::setLinkCheckAnswerSplit(int gapMs)
+{
+    probeAnswerGapMs = qMax(0, gapMs);
+}
+
+void FakeMixer::cutReply(const QByteArray &replyStart, int keptBytes, int levelRate)
+{
+    cutStart = replyStart;
+    cutKept = qMax(0, keptBytes);
+    cutLevelRate = qMax(0, levelRate);
+}
+
+void FakeMixer::setCloseAfter(int bytes)
+{
+    closeBudget = bytes;
+}
+
 void FakeMixer::setAutoReply(AutoReply mode, int nth)
 {
     replyMode = mode;
@@ -253,8 +270,17 @@ void FakeMixer::readPeer()
         if (probeAt >= 0 && (headerAt < 0 || probeAt < headerAt)) {
             buffer.remove(0, probeAt + linkProbe().size());
             ++probes;
-            if (!probeAnswer.isEmpty())
+            if (probeAnswerGapMs > 0 && probeAnswer.size() > 1) {
+                sendRaw(probeAnswer.left(1));
+                QPointer<QIODevice> target = peer;
+                const QByteArray rest = probeAnswer.mid(1);
+                QTimer::singleShot(probeAnswerGapMs, this, [this, target, rest] {
+                    if (target && peer == target)
+                        sendRaw(rest);
+                });
+            } else if (!probeAnswer.isEmpty()) {
                 sendRaw(probeAnswer);
+            }
             emit linkCheckReceived();
             continue;
         }
@@ -286,12 +312,14 @@ void FakeMixer::handleFrame(const QByteArray &frame)
         || (replyMode == ReplyOnlyNth && framesSinceMode == replyNth);
     if (answer) {
         const QByteArray reply = replyFor(frame);
-        if (isDumpRequest(frame) && dumpCut >= 0)
-            sendCutDump(reply);
-        else if (isDumpRequest(frame))
-            writeInParts(reply + dumpBytes);
-        else if (!reply.isEmpty())
+        if (isDumpRequest(frame)) {
+            if (dumpCut >= 0)
+                sendCutDump(reply);
+            else if (!sendCut(reply + dumpBytes))
+                writeInParts(reply + dumpBytes);
+        } else if (!reply.isEmpty() && !sendCut(reply)) {
             sendAutoReply(reply);
+        }
     }
     if (isSyncDone(frame)) {
         for (const auto &pending : qAsConst(afterSync)) {
@@ -314,7 +342,8 @@ void FakeMixer::sendAutoReply(const QByteArray &reply)
         if (reply.startsWith(glue.first))
             out += glue.second;
     }
-    if (splitGapMs <= 0 || reply.size() > shortReplySize || out.size() != reply.size()) {
+    // A reply while another is split follows the rest of that one, whole.
+    if (splitGapMs <= 0 || reply.size() > shortReplySize || out.size() != reply.size() || splitting) {
         sendRaw(out);
         return;
     }
@@ -332,6 +361,17 @@ void FakeMixer::sendAutoReply(const QByteArray &reply)
         if (target && peer == target)
             sendRaw(rest);
     });
+}
+
+bool FakeMixer::sendCut(const QByteArray &reply)
+{
+    if (cutStart.isEmpty() || !reply.startsWith(cutStart))
+        return false;
+    cutStart.clear();
+    sendRaw(reply.left(cutKept));
+    if (cutLevelRate > 0)
+        setLevelFlood(cutLevelRate);
+    return true;
 }
 
 void FakeMixer::setSplitReplies(int gapMs)
@@ -421,9 +461,17 @@ void FakeMixer::sendRaw(const QByteArray &data)
     }
     if (!peer)
         return;
-    peer->write(data);
+    const bool closing = closeBudget >= 0 && data.size() >= closeBudget;
+    const QByteArray out = closing ? data.left(closeBudget) : data;
+    if (closeBudget >= 0)
+        closeBudget -= out.size();
+    peer->write(out);
     if (auto *socket = qobject_cast<QAbstractSocket *>(peer.data()))
         socket->flush();
+    if (closing) {
+        closeBudget = -1;
+        closePeer();
+    }
 }
 
 void FakeMixer::sendReply(const QByteArray &body)

@@ -15,8 +15,10 @@ class QTimer;
 // the link check, splits what it receives into command frames, records them and
 // acknowledges each with the device's reply; tests can also make it send hello
 // and bye replies, state dumps, level and effect reports or any raw bytes.
-// It can also play a device that goes away in the middle of a dump and one
-// that floods the link with level reports.
+// It can also play a slow or lossy line: a dump in writes far apart, a reply
+// cut short and followed by level reports, a connection that closes after
+// given bytes, a link-check answer in two writes, a device that goes away in
+// the middle of a dump and one that floods the link with level reports.
 // One peer at a time: a new TCP connection replaces the previous one.
 class FakeMixer : public QObject
 {
@@ -51,6 +53,9 @@ public:
 
     // Behaviour.
     void setLinkCheckAnswer(const QByteArray &answer);   // default A5 5A; empty: no answer
+    // Writes the answer in two parts, its first byte and then the rest gapMs
+    // later (0: in one write).
+    void setLinkCheckAnswerSplit(int gapMs);
     void setAutoReply(AutoReply mode, int nth = 0);
     void setDump(const QByteArray &dump);                // cut or zero-padded to 968 bytes
     QByteArray dump() const;
@@ -65,6 +70,13 @@ public:
     // each one moves both meters a long way.
     void setLevelFlood(int reportsPerSecond);
     qint64 floodReportsSent() const;   // since the flood was last started
+    // Cuts the next reply that begins with `replyStart` (the dump's head
+    // 65 82 31 FF included) after `keptBytes` bytes; the rest is never sent.
+    // Level reports then follow at levelRate per second (0: none).
+    void cutReply(const QByteArray &replyStart, int keptBytes, int levelRate = 0);
+    // Closes the connection once `bytes` more bytes have been written; the
+    // write that reaches the count goes out only up to it.
+    void setCloseAfter(int bytes);
     // Writes every reply of 4 bytes or fewer in two parts, the second gapMs
     // after the first (0: back to one write), as a line that splits them.
     void setSplitReplies(int gapMs);
@@ -115,6 +127,8 @@ private:
     void handleFrame(const QByteArray &frame);
     void writeInParts(const QByteArray &bytes);
     void sendAutoReply(const QByteArray &reply);
+    // Applies a cut set by cutReply; true when `reply` was cut and written.
+    bool sendCut(const QByteArray &reply);
     void sendCutDump(const QByteArray &head);
     void sendDueLevels();
 
@@ -126,6 +140,11 @@ private:
     int probes = 0;
     int connections = 0;
     QByteArray probeAnswer;
+    int probeAnswerGapMs = 0;
+    QByteArray cutStart;       // the reply to cut, empty: none
+    int cutKept = 0;
+    int cutLevelRate = 0;
+    int closeBudget = -1;      // bytes still to write before closing, -1: no limit
     AutoReply replyMode = ReplyAlways;
     int replyNth = 0;
     int framesSinceMode = 0;

@@ -1,0 +1,185 @@
+#include "replytable.h"
+
+#include "commandframe.h"
+#include "mixermodel.h"
+#include "presetimage.h"
+
+namespace {
+
+// The byte after 65 82.
+enum class Selector : quint8 {
+    Level,             // no selector: 39 B5 L R
+    Command,           // the row's command character
+    EffectReturn,      // 09 or 0A
+    EffectFootSwitch,  // 0C or 0D: the same returns, reported with the foot switch
+    AnyEffect,         // any of the four
+    AnyChannel         // 00-0F: a parameter frame's channel
+};
+
+// The byte after the selector.
+constexpr int NoByte = -1;        // the reply ends after the selector
+constexpr int AnyByte = -2;
+constexpr int ChannelByte = -3;   // 00-0F
+
+constexpr int FxModeReportSize = 4;
+constexpr int LayoutASize = 43;
+constexpr int LayoutBSize = 44;
+
+constexpr int EchoSize = 3;      // 65 82 and the command character
+constexpr int AckSize = 4;       // 65 82 and two bytes
+
+} // namespace
+
+struct ReplyRow
+{
+    Selector selector;
+    int command;       // Selector::Command only
+    int code;          // a byte value, NoByte, AnyByte or ChannelByte
+    int followedBy;    // a byte that must follow the code, or NoByte
+    int length;
+    ReplyMeaning meaning;
+};
+
+namespace {
+
+using M = ReplyMeaning;
+using S = Selector;
+namespace SC = SystemCommand;
+
+// The first row that matches wins.
+const ReplyRow rows[] = {
+    {S::Level, 0, NoByte, NoByte, 4, M::LevelReport},
+    {S::Command, SC::Hello, SC::HelloArg, NoByte, AckSize, M::Hello},
+    {S::Command, SC::Hello, SC::ByeArg, NoByte, AckSize, M::Bye},
+    {S::Command, SC::DumpRequest, SC::DumpArg, NoByte, AckSize + DeviceDumpSize, M::StateDump},
+    {S::Command, SC::RecallMemory, NoByte, NoByte, EchoSize, M::MemoryRecalled},
+    {S::Command, SC::StoreMemory, NoByte, NoByte, EchoSize, M::MemoryStored},
+    {S::Command, SC::SyncDone, NoByte, NoByte, EchoSize, M::Acknowledgement},
+    {S::Command, SC::CopyChannel, NoByte, NoByte, EchoSize, M::CopyDone},
+    {S::Command, SC::EqReset, ChannelByte, NoByte, AckSize, M::EqReset},
+    {S::Command, SC::BulkUpload, NoByte, NoByte, EchoSize, M::PresetAccepted},
+    {S::Command, 0x7F, NoByte, NoByte, EchoSize, M::StateReread},
+    {S::EffectReturn, 0, 0x27, NoByte, AckSize + FxModeReportSize, M::EffectModeReport},
+    // 09/0A 2A acknowledges a recalled effect memory; followed by 2B it is the full report.
+    {S::EffectReturn, 0, EffectRecallCode, EffectStoreCode, AckSize + 1 + LayoutASize,
+     M::FullEffectReport},
+    {S::EffectReturn, 0, EffectRecallCode, NoByte, AckSize, M::Acknowledgement},
+    {S::EffectFootSwitch, 0, EffectRecallCode, NoByte, AckSize + LayoutBSize, M::EffectStateReport},
+    {S::AnyEffect, 0, EffectStoreCode, NoByte, AckSize, M::EffectStored},
+    {S::AnyEffect, 0, ReverbProgramCode, NoByte, AckSize + ReverbParamCount, M::ReverbProgramReport},
+    {S::AnyEffect, 0, ModProgramCode, NoByte, AckSize + ModParamCount, M::ModProgramReport},
+    {S::AnyChannel, 0, AnyByte, NoByte, AckSize, M::Acknowledgement},
+};
+
+constexpr int FollowerAt = ReplyCodeAt + 1;
+
+bool selectorMatches(const ReplyRow &row, quint8 byte)
+{
+    switch (row.selector) {
+    case S::Level: return false;
+    case S::Command: return byte == row.command;
+    case S::EffectReturn: return isEffectReturnChannel(byte);
+    case S::EffectFootSwitch: return byte == FootSwitchEffect1 || byte == FootSwitchEffect2;
+    case S::AnyEffect: return effectReturnOfReply(byte) >= 0;
+    case S::AnyChannel: return byte < ChannelCount;
+    }
+    return false;
+}
+
+bool codeMatches(const ReplyRow &row, quint8 byte)
+{
+    switch (row.code) {
+    case AnyByte: return true;
+    case ChannelByte: return byte < ChannelCount;
+    default: return byte == row.code;
+    }
+}
+
+bool isTagStart(char c)
+{
+    return c == ReplyPrefix[0] || c == LevelTag[0];
+}
+
+} // namespace
+
+ReplyMatch matchReply(const char *p, int available, bool more)
+{
+    if (available < 2)
+        return {isTagStart(p[0]) ? ReplyMatch::Undecided : ReplyMatch::NoReply, nullptr};
+    if (p[0] == LevelTag[0] && p[1] == LevelTag[1])
+        return {ReplyMatch::Found, &rows[0]};
+    if (p[0] != ReplyPrefix[0] || p[1] != ReplyPrefix[1])
+        return {ReplyMatch::NoReply, nullptr};
+    if (available <= ReplySelectorAt)
+        return {ReplyMatch::Undecided, nullptr};
+    // A row that needs bytes not read yet decides before every row after it.
+    for (const ReplyRow &row : rows) {
+        if (!selectorMatches(row, quint8(p[ReplySelectorAt])))
+            continue;
+        if (row.code != NoByte) {
+            if (available <= ReplyCodeAt) {
+                if (more)
+                    return {ReplyMatch::Undecided, nullptr};
+                continue;
+            }
+            if (!codeMatches(row, quint8(p[ReplyCodeAt])))
+                continue;
+        }
+        if (row.followedBy != NoByte) {
+            if (available <= FollowerAt) {
+                if (more)
+                    return {ReplyMatch::Undecided, nullptr};
+                continue;
+            }
+            if (quint8(p[FollowerAt]) != row.followedBy)
+                continue;
+        }
+        return {ReplyMatch::Found, &row};
+    }
+    return {ReplyMatch::NoReply, nullptr};
+}
+
+int replyLength(const ReplyRow &row)
+{
+    return row.length;
+}
+
+int replyDataOffset(const ReplyRow &row)
+{
+    if (row.selector == S::Level)
+        return 2;
+    if (row.code == NoByte)
+        return EchoSize;
+    return row.followedBy == NoByte ? AckSize : AckSize + 1;
+}
+
+ReplyMeaning replyMeaning(const ReplyRow &row)
+{
+    return row.meaning;
+}
+
+int replyWaitMs(const ReplyMatch &match)
+{
+    return match.state == ReplyMatch::Found && match.row->meaning == M::StateDump ? DumpWaitMs
+                                                                                   : ReplyWaitMs;
+}
+
+int nextReplyStart(const char *data, int from, int size)
+{
+    for (int i = from; i < size; ++i) {
+        if (!isTagStart(data[i]))
+            continue;
+        if (i + 1 == size || matchReply(data + i, 2).state != ReplyMatch::NoReply)
+            return i;
+    }
+    return size;
+}
+
+int effectReturnOfReply(quint8 channelByte)
+{
+    if (isEffectReturnChannel(channelByte))
+        return channelByte - FirstEffectChannel;
+    if (channelByte == FootSwitchEffect1 || channelByte == FootSwitchEffect2)
+        return channelByte - FootSwitchEffect1;
+    return -1;
+}
