@@ -285,7 +285,7 @@ void read(const Layout &layout, const QByteArray &data, const char *pairLog)
 
 // The image of the model; with `bounded`, every value as a frame would send
 // it. Logs the L/R pairs with the value written.
-QByteArray write(bool bounded)
+QByteArray writeImage(bool bounded)
 {
     const Layout &layout = imageLayout();
     QByteArray image(layout.size, Qt::Uninitialized);
@@ -308,12 +308,12 @@ QByteArray write(bool bounded)
 
 QByteArray serialiseModel()
 {
-    return write(false);
+    return writeImage(false);
 }
 
 QByteArray serialiseBoundedModel()
 {
-    return write(true);
+    return writeImage(true);
 }
 
 void parsePresetImage(const QByteArray &image)

@@ -49,24 +49,32 @@ void clearModel()
     currentUserPreset = footSwitch = 0;
 }
 
+// Every record field set from field() and every effect parameter byte from
+// byte(), record by record in table order.
+template <typename Field, typename Byte>
+void fillRecords(Field field, Byte byte)
+{
+    for (IN &r : inputChannels)
+        for (qint32 &f : r.field)
+            f = field();
+    for (FX &r : effectChannels) {
+        for (qint32 &f : r.field)
+            f = field();
+        for (quint8 &b : r.params.bytes)
+            b = byte();
+    }
+    for (OUT &r : outputChannels)
+        for (qint32 &f : r.field)
+            f = field();
+}
+
 // Every field and byte of the model set to a value of its own (within a byte,
 // frequency indices within 16 bits).
 void fillDistinct(int seed)
 {
     int n = seed;
     auto next = [&n] { n = (n * 37 + 11) % 251; return n; };
-    for (IN &r : inputChannels)
-        for (qint32 &f : r.field)
-            f = next();
-    for (FX &r : effectChannels) {
-        for (qint32 &f : r.field)
-            f = next();
-        for (quint8 &b : r.params.bytes)
-            b = quint8(next());
-    }
-    for (OUT &r : outputChannels)
-        for (qint32 &f : r.field)
-            f = next();
+    fillRecords(next, [&next] { return quint8(next()); });
     // Frequency indices use both bytes.
     for (IN &r : inputChannels)
         for (int f : {IN::hpfFreq, IN::lpfFreq, IN::eqFreq0, IN::eqFreq1, IN::eqFreq2, IN::eqFreq3})
@@ -127,18 +135,7 @@ void fillRandom(QRandomGenerator &rng)
         default: return rng.bounded(-2, 3);
         }
     };
-    for (IN &r : inputChannels)
-        for (qint32 &f : r.field)
-            f = value();
-    for (FX &r : effectChannels) {
-        for (qint32 &f : r.field)
-            f = value();
-        for (quint8 &b : r.params.bytes)
-            b = quint8(rng.bounded(256));
-    }
-    for (OUT &r : outputChannels)
-        for (qint32 &f : r.field)
-            f = value();
+    fillRecords(value, [&rng] { return quint8(rng.bounded(256)); });
 }
 
 // A model value by record kind: 0 input, 1 effect return, 2 output field,
