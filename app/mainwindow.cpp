@@ -346,7 +346,9 @@ void MainWindow::savePresetFile()
     const QString name = chosen ? dialog.selectedFiles().value(0) : QString();
     if (name.isEmpty())
         return;
-    const QByteArray image = serialiseModel();
+    // The model keeps the device's values; the file holds what the pages show
+    // and the frames send, so that it always loads back.
+    const QByteArray image = serialiseBoundedModel();
     // Written beside the old file and swapped in only when complete, so a
     // failed save leaves the old file as it was.
     bool saved = image.size() == PresetImageSize;

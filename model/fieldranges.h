@@ -3,9 +3,9 @@
 
 // The range of every model field, kept once for all the places that check
 // values: a preset file is refused when one of its fields lies outside its
-// range, and the labels and command frames show and carry bounded values.
-// The model itself keeps whatever the device or a file put there, so a dump
-// and a preset read back byte for byte.
+// range, and the labels, command frames and saved preset files show and carry
+// bounded values. The model itself keeps whatever the device or a file put
+// there, so a dump and a preset read back byte for byte.
 
 #include <QtGlobal>
 
@@ -13,26 +13,32 @@ struct FieldRange
 {
     qint32 min;
     qint32 max;
-    // A switch (0/127) or flag (0/1): only min and max are values, and any
-    // other non-zero value reads as on, as the pages show it.
+    // A switch (0/127) or flag (0/1): min is off and max is on, and any other
+    // non-zero byte reads as on, as the pages show it.
     bool twoValued = false;
     // A value outside the range that still stands for "not chosen yet"
     // (the effect types before the first report); -1 for none.
     qint32 unset = -1;
 
+    // Whether v is a value of the field: what a preset file may hold.
     bool contains(qint32 v) const
     {
         if (twoValued)
-            return v == min || v == max;
-        return (v >= min && v <= max) || (unset >= 0 && v == unset);
+            return v >= min && v <= 0xFF;
+        return (v >= min && v <= max) || isUnset(v);
     }
-    // The nearest value in the range; a two-valued field is on when non-zero.
+    // The value a frame sends and a saved file holds: the nearest value in
+    // the range; a two-valued field is off or on (any non-zero value), and
+    // "not chosen yet" stays so. contains(bound(v)) holds for every v.
     qint32 bound(qint32 v) const
     {
         if (twoValued)
             return v != min ? max : min;
-        return qBound(min, v, max);
+        return isUnset(v) ? v : qBound(min, v, max);
     }
+
+private:
+    bool isUnset(qint32 v) const { return unset >= 0 && v == unset; }
 };
 
 // Ranges by record kind: field index of InputChannelData, EffectChannelData or

@@ -16,7 +16,8 @@ constexpr int AuxCount = 4;
 constexpr int MainBusChannels = 15;                                 // channels 0-14
 
 // One position of the byte stream: a model field (one byte or BE16) or an
-// effect parameter byte, with the range its values have. `pairChannel`/
+// effect parameter byte, with the range its values have (none for the dump's
+// process-wide values, which no image carries). `pairChannel`/
 // `pairSide` mark the L/R routing bytes of inputs and AUX outputs, which the
 // image codec logs; `writeOnly` marks the repeated main send of an effect
 // return, which readers skip.
@@ -282,19 +283,17 @@ void read(const Layout &layout, const QByteArray &data, const char *pairLog)
     });
 }
 
-} // namespace
-
-QByteArray serialiseModel()
+// The image of the model; with `bounded`, every value as a frame would send
+// it. Logs the L/R pairs with the value written.
+QByteArray writeImage(bool bounded)
 {
     const Layout &layout = imageLayout();
     QByteArray image(layout.size, Qt::Uninitialized);
     char *out = image.data();
     for (const Slot &s : layout.entries) {
-        if (s.byte) {
-            *out++ = char(*s.byte);
-            continue;
-        }
-        const qint32 v = *s.field;
+        qint32 v = s.byte ? qint32(*s.byte) : *s.field;
+        if (bounded)
+            v = s.range->bound(v);
         if (s.wide)
             *out++ = char((v >> 8) & 0xFF);
         *out++ = char(v & 0xFF);
@@ -303,6 +302,18 @@ QByteArray serialiseModel()
     }
     qDebug() << image.size();
     return image;
+}
+
+} // namespace
+
+QByteArray serialiseModel()
+{
+    return writeImage(false);
+}
+
+QByteArray serialiseBoundedModel()
+{
+    return writeImage(true);
 }
 
 void parsePresetImage(const QByteArray &image)

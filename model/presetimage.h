@@ -9,8 +9,13 @@
 constexpr int PresetImageSize = 934;
 constexpr int DeviceDumpSize = 968;
 
-// The preset image of the current model.
+// The preset image of the current model, byte for byte.
 QByteArray serialiseModel();
+// The preset image of the current model with every field bounded to its
+// range as a frame would send it (a switch holding 5 is written as on): what
+// a saved preset file holds, so that it always passes the load check. The
+// model is left as it is.
+QByteArray serialiseBoundedModel();
 
 // Write every model field an image / a dump carries. Input of any other size
 // changes nothing.

@@ -38,6 +38,15 @@ QByteArray systemFrame(int command, int argument)
     return makeFrame(ParamType::SystemCommand, command, argument);
 }
 
+// The raw memory of the three record tables, to see that nothing changed them.
+QByteArray modelRecords()
+{
+    QByteArray bytes(reinterpret_cast<const char *>(inputChannels), sizeof inputChannels);
+    bytes.append(reinterpret_cast<const char *>(effectChannels), sizeof effectChannels);
+    bytes.append(reinterpret_cast<const char *>(outputChannels), sizeof outputChannels);
+    return bytes;
+}
+
 QString storedSetting(const QString &key)
 {
     QString value;
@@ -83,6 +92,8 @@ private slots:
     void presetLoad_data();
     void presetLoad();
     void presetUploadAndSecondLoadRefused();
+    void presetSavedFromDumpLoadsBack_data();
+    void presetSavedFromDumpLoadsBack();
     void closeRefusedWhileConnected();
 
 private:
@@ -722,6 +733,61 @@ void TestMainWindow::presetUploadAndSecondLoadRefused()
     QTRY_VERIFY_WITH_TIMEOUT(watcher->texts.contains(QStringLiteral("数据更新完成!")), 10000);
     QCOMPARE(inputChannels[1][InputChannelData::fader], 33);
     QCOMPARE(serialiseModel(), image);
+}
+
+void TestMainWindow::presetSavedFromDumpLoadsBack_data()
+{
+    // The device's dump, and what the saved file holds for input 0's Q of
+    // band 0 and its low shelf switch.
+    QTest::addColumn<QByteArray>("dump");
+    QTest::addColumn<int>("savedQ");
+    QTest::addColumn<int>("savedShelf");
+    QTest::newRow("dump of zeros: Q 0") << QByteArray(FakeMixer::dumpSize, '\0') << 3 << 0;
+    QTest::newRow("dump of FF bytes") << QByteArray(FakeMixer::dumpSize, '\xFF') << 150 << 127;
+}
+
+// A preset saved after a dump of values out of range loads back and goes to
+// the device exactly as saved; saving leaves the device's values in the model.
+void TestMainWindow::presetSavedFromDumpLoadsBack()
+{
+    QFETCH(QByteArray, dump);
+    QFETCH(int, savedQ);
+    QFETCH(int, savedShelf);
+    fake.setDump(dump);
+    newWindow();
+    connectDevice();
+    QCOMPARE(inputChannels[0][InputChannelData::eqQ0], qint32(quint8(dump.at(14 + 12))));
+    const QByteArray deviceValues = modelRecords();
+
+    const QString path = dir.filePath(QStringLiteral("from-device.kv"));
+    watcher->clear();
+    watcher->filePaths << path;
+    action("action_SPC")->trigger();
+    QCOMPARE(watcher->texts, QStringList{ QStringLiteral("数据保存完成!") });
+    QVERIFY(modelRecords() == deviceValues);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QCOMPARE(saved.size(), PresetImageSize);
+    QCOMPARE(int(quint8(saved.at(14 + 12))), savedQ);
+    QCOMPARE(int(quint8(saved.at(14 + 24))), savedShelf);
+
+    watcher->clear();
+    fake.clearFrames();
+    watcher->filePaths << path;
+    action("action_LPC")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(watcher->texts.contains(QStringLiteral("数据更新完成!")), 10000);
+    QVERIFY(!watcher->texts.contains(QStringLiteral("数据错误，请核对数据!")));
+    QByteArray upload;
+    for (const QByteArray &frame : fake.frames()) {
+        if (frame.size() > FrameHeaderSize && uchar(frame.at(FrameHeaderSize)) == 0xFF)
+            upload = frame;
+    }
+    QCOMPARE(upload.left(FrameHeaderSize + 2),
+             makeFrame(ParamType::SystemCommand, SystemCommand::BulkUpload, -1).left(FrameHeaderSize + 2));
+    QCOMPARE(upload.mid(FrameHeaderSize + 2), saved);
+    // The device took the file: the model now holds what it got.
+    QCOMPARE(serialiseModel(), saved);
 }
 
 void TestMainWindow::closeRefusedWhileConnected()

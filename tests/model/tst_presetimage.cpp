@@ -1,6 +1,8 @@
+#include "commandframe.h"
 #include "mixermodel.h"
 #include "presetimage.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cstring>
 
@@ -47,24 +49,32 @@ void clearModel()
     currentUserPreset = footSwitch = 0;
 }
 
+// Every record field set from field() and every effect parameter byte from
+// byte(), record by record in table order.
+template <typename Field, typename Byte>
+void fillRecords(Field field, Byte byte)
+{
+    for (IN &r : inputChannels)
+        for (qint32 &f : r.field)
+            f = field();
+    for (FX &r : effectChannels) {
+        for (qint32 &f : r.field)
+            f = field();
+        for (quint8 &b : r.params.bytes)
+            b = byte();
+    }
+    for (OUT &r : outputChannels)
+        for (qint32 &f : r.field)
+            f = field();
+}
+
 // Every field and byte of the model set to a value of its own (within a byte,
 // frequency indices within 16 bits).
 void fillDistinct(int seed)
 {
     int n = seed;
     auto next = [&n] { n = (n * 37 + 11) % 251; return n; };
-    for (IN &r : inputChannels)
-        for (qint32 &f : r.field)
-            f = next();
-    for (FX &r : effectChannels) {
-        for (qint32 &f : r.field)
-            f = next();
-        for (quint8 &b : r.params.bytes)
-            b = quint8(next());
-    }
-    for (OUT &r : outputChannels)
-        for (qint32 &f : r.field)
-            f = next();
+    fillRecords(next, [&next] { return quint8(next()); });
     // Frequency indices use both bytes.
     for (IN &r : inputChannels)
         for (int f : {IN::hpfFreq, IN::lpfFreq, IN::eqFreq0, IN::eqFreq1, IN::eqFreq2, IN::eqFreq3})
@@ -113,6 +123,47 @@ bool carried(int table, int record, int f, bool dump)
     return f >= OUT::fader;
 }
 
+// Every field set to a value of any kind: the full 32-bit range, a byte, 16
+// bits or a few around zero, as a device dump or a page could leave them.
+void fillRandom(QRandomGenerator &rng)
+{
+    const auto value = [&rng]() -> qint32 {
+        switch (rng.bounded(4)) {
+        case 0: return qint32(rng.generate());
+        case 1: return rng.bounded(256);
+        case 2: return rng.bounded(65536);
+        default: return rng.bounded(-2, 3);
+        }
+    };
+    fillRecords(value, [&rng] { return quint8(rng.bounded(256)); });
+}
+
+// A model value by record kind: 0 input, 1 effect return, 2 output field,
+// 3 effect parameter byte of an effect return.
+constexpr int In = 0, Fx = 1, Out = 2, Ep = 3;
+
+void setModelValue(int table, int record, int field, qint32 value)
+{
+    switch (table) {
+    case In: inputChannels[record][field] = value; break;
+    case Fx: effectChannels[record][field] = value; break;
+    case Out: outputChannels[record][field] = value; break;
+    case Ep: effectChannels[record].params[field] = quint8(value); break;
+    }
+}
+
+// Debug lines dropped while it lives (the codec logs every L/R byte).
+class QuietDebug
+{
+public:
+    QuietDebug() : previous(qInstallMessageHandler(drop)) {}
+    ~QuietDebug() { qInstallMessageHandler(previous); }
+
+private:
+    static void drop(QtMsgType, const QMessageLogContext &, const QString &) {}
+    QtMessageHandler previous;
+};
+
 bool carriedEffectByte(int b)
 {
     return b != EffectParamBlock::spare213 && b != EffectParamBlock::spare235;
@@ -152,6 +203,13 @@ private slots:
     void wrongLength();
     void fieldsOutOfRange_data();
     void fieldsOutOfRange();
+    void randomFilesRefused();
+    void savedValues_data();
+    void savedValues();
+    void savedBytesAreWhatFramesSend_data();
+    void savedBytesAreWhatFramesSend();
+    void savedImagesLoadBack_data();
+    void savedImagesLoadBack();
     void geqDefaultsResetsBands();
     void channelCopy_data();
     void channelCopy();
@@ -396,6 +454,7 @@ void TestPresetImage::pairDebugLines_data()
     QTest::addColumn<int>("action");   // 0 save, 1 load, 2 dump
     QTest::addColumn<QString>("prefix");
     QTest::newRow("save") << 0 << QString("保存的左右数据：");
+    QTest::newRow("save bounded") << 3 << QString("保存的左右数据：");
     QTest::newRow("load") << 1 << QString("调用的左右数据：");
     QTest::newRow("dump") << 2 << QString();
 }
@@ -404,7 +463,7 @@ void TestPresetImage::pairDebugLines()
 {
     // One line per L/R byte of inputs 0-8 and AUX outputs 11-14, none for the
     // effect returns' main send; saving ends with the image length.
-    QFETCH(int, action);
+    QFETCH(int, action);   // 3: the bounded image of a saved file
     QFETCH(QString, prefix);
     inputChannels[3][IN::assignR] = 127;
     outputChannels[2][OUT::assignL] = 127;
@@ -418,6 +477,7 @@ void TestPresetImage::pairDebugLines()
     case 0: serialiseModel(); break;
     case 1: parsePresetImage(image); break;
     case 2: parseDeviceDump(dump); break;
+    case 3: serialiseBoundedModel(); break;
     }
     qInstallMessageHandler(previous);
 
@@ -430,7 +490,7 @@ void TestPresetImage::pairDebugLines()
             }
         }
     }
-    if (action == 0)
+    if (action == 0 || action == 3)
         expected << "934";
     QCOMPARE(capturedLines, expected);
 }
@@ -474,11 +534,9 @@ void TestPresetImage::fieldsOutOfRange_data()
     QTest::newRow("start values, no effect type chosen yet") << -1 << 0 << -1;
     QTest::newRow("input gain 63") << 7 << 63 << -1;
     QTest::newRow("input gain 64") << 0 << 64 << 0;
-    QTest::newRow("phantom 1 is no switch value") << 8 << 1 << 8;
     QTest::newRow("fader 251") << 14 << 251 << 14;
     QTest::newRow("low-pass 2856: the slot's first byte") << 18 << 0x28 << 17;
     QTest::newRow("filter type 7") << 19 << 7 << 19;
-    QTest::newRow("EQ bypass 2") << 21 << 2 << 21;
     QTest::newRow("Q 0.2") << 26 << 2 << 26;
     QTest::newRow("Q 15.0") << 26 << 150 << -1;
     QTest::newRow("AUX frequency shift 6") << 421 << 6 << 421;
@@ -487,10 +545,20 @@ void TestPresetImage::fieldsOutOfRange_data()
     QTest::newRow("carried byte 255") << 841 << 255 << -1;
     QTest::newRow("reverb program 9") << 844 << 9 << -1;
     QTest::newRow("reverb program 10") << 844 << 10 << 844;
-    QTest::newRow("wah on 2") << 846 << 2 << 846;
     QTest::newRow("wah filter 128") << 847 << 128 << 847;
     QTest::newRow("wah type 2") << 850 << 2 << 850;
     QTest::newRow("distortion type 7") << 887 + 17 << 7 << 887 + 17;
+
+    // Switches (0/127) and flags (0/1) read any non-zero byte as on.
+    const struct { const char *name; int offset; } switches[] = {
+        {"phantom", 8}, {"low shelf", 14 + 24}, {"AUX1 send point", 766}, {"assign L", 810},
+        {"AUX phase", 354 + 61}, {"EQ bypass", 14 + 7}, {"compressor on", 14 + 30},
+        {"wah on", 846}, {"reverb on", 887 + 26},
+    };
+    for (const auto &sw : switches) {
+        for (int value : {1, 5, 127, 255})
+            QTest::addRow("%s byte %d reads as on", sw.name, value) << sw.offset << value << -1;
+    }
 }
 
 // A preset whose fields all lie in their ranges passes, including one saved
@@ -510,6 +578,209 @@ void TestPresetImage::fieldsOutOfRange()
         image[offset] = char(value);
     QCOMPARE(presetImageFieldOutOfRange(image), firstBad);
     QCOMPARE(presetImageFieldOutOfRange(image.left(933)), 0);
+}
+
+// Bytes that are no preset of this mixer stay refused: some field of a
+// random image lies outside its range.
+void TestPresetImage::randomFilesRefused()
+{
+    QRandomGenerator rng(20240611);
+    QByteArray image(PresetImageSize, Qt::Uninitialized);
+    for (int run = 0; run < 1000; ++run) {
+        for (char &b : image)
+            b = char(rng.bounded(256));
+        QVERIFY2(presetImageFieldOutOfRange(image) >= 0, qPrintable(image.toHex()));
+    }
+}
+
+// A saved file holds each field as the pages show it and a frame sends it,
+// whatever the model holds.
+void TestPresetImage::savedValues_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("saved");
+
+    using EP = EffectParamBlock;
+    struct R { const char *name; int table, record, field, value, offset; const char *saved; };
+    const R rows[] = {
+        {"in range: kept", In, 6, IN::fader, 190, 14 + 6 * 32, "BE"},
+        {"Q 0 of a zeroed dump is 0.3", In, 0, IN::eqQ0, 0, 14 + 12, "03"},
+        {"Q 255 is 15.0", Out, 4, OUT::eqQ12, 255, 626 + 21 + 12, "96"},
+        {"fader 255 is +10 dB", In, 2, IN::fader, 255, 14 + 2 * 32, "FA"},
+        {"fader -1 is off", Fx, 1, FX::fader, -1, 302 + 26, "00"},
+        {"EQ gain 241", Fx, 0, FX::eqGain3, 241, 302 + 8 + 3, "F0"},
+        {"frequency 65535", Out, 1, OUT::hpfFreq, 65535, 354 + 68 + 1, "0B27"},
+        {"frequency -3", In, 8, IN::eqFreq3, -3, 14 + 8 * 32 + 22, "0000"},
+        {"filter type 9", Out, 0, OUT::lpfType, 9, 354 + 6, "06"},
+        {"input gain 64", In, 7, IN::inputGain, 64, 7, "3F"},
+        {"compressor threshold 57", In, 1, IN::compThreshold, 57, 14 + 32 + 26, "38"},
+        {"AUX send 251", In, 4, IN::auxSend2, 251, 744 + 4, "FA"},
+        {"main pan 201", Out, 4, OUT::pan, 201, 626 + 60, "C8"},
+        {"main right delay 101", Out, 4, OUT::delayR, 101, 626 + 68, "64"},
+        {"frequency shift 6", Out, 1, OUT::mf, 6, 354 + 68 + 67, "05"},
+        {"main send 300, both bytes", Fx, 0, FX::mainSend, 300, 810 + 18, "FAFA"},
+        {"reverb program 20", Fx, 1, FX::reverbProgram, 20, 887 + 4, "09"},
+        {"carried field 300", Fx, 0, FX::carried1, 300, 840 + 2, "FF"},
+        {"switch 0 is off", In, 0, IN::highShelf, 0, 14 + 25, "00"},
+        {"switch 1 is on", Out, 2, OUT::phase, 1, 354 + 2 * 68 + 61, "7F"},
+        {"switch 5 is on", In, 3, IN::lowShelf, 5, 14 + 3 * 32 + 24, "7F"},
+        {"switch 255 is on", In, 0, IN::phantom48V, 255, 8, "7F"},
+        {"switch -1 is on", Fx, 1, FX::auxPrePost3, -1, 799 + 10, "7F"},
+        {"assignment 200 is on", Out, 3, OUT::assignR, 200, 810 + 2 * 14 + 1, "7F"},
+        {"flag 127 is 1", In, 5, IN::eqBypass, 127, 14 + 5 * 32 + 7, "01"},
+        {"compressor on 2 is 1", Out, 4, OUT::compOn, 2, 626 + 66, "01"},
+        {"engine on 5 is 1", Ep, 0, EP::wahOn, 5, 840 + 6, "01"},
+        {"no wah type chosen yet", Ep, 0, EP::wahType, 255, 840 + 10, "FF"},
+        {"wah type 2", Ep, 1, EP::wahType, 2, 887 + 10, "01"},
+        {"distortion type 9", Ep, 0, EP::distType, 9, 840 + 17, "06"},
+        {"effect memory 21", Ep, 1, EP::userPreset, 21, 887, "14"},
+        {"effect value 128", Ep, 1, EP::modDepth, 128, 887 + 45, "7F"},
+        {"carried byte kept", Ep, 0, EP::carried222, 0xAB, 840 + 19, "AB"},
+    };
+    for (const R &r : rows)
+        QTest::newRow(r.name) << r.table << r.record << r.field << r.value << r.offset << hex(r.saved);
+}
+
+void TestPresetImage::savedValues()
+{
+    QFETCH(int, table);
+    QFETCH(int, record);
+    QFETCH(int, field);
+    QFETCH(int, value);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, saved);
+    setModelStartValues();
+    setModelValue(table, record, field, value);
+    const Snapshot before = Snapshot::take();
+    const QuietDebug quiet;
+    const QByteArray image = serialiseBoundedModel();
+    QCOMPARE(image.mid(offset, saved.size()).toHex(' '), saved.toHex(' '));
+    QVERIFY(Snapshot::take() == before);   // the model keeps the device's value
+}
+
+// The bytes of a saved file are the value bytes the frames of the same
+// fields send, for models holding anything.
+void TestPresetImage::savedBytesAreWhatFramesSend_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("sub");
+    QTest::addColumn<int>("offset");     // in the image
+    QTest::addColumn<int>("frameAt");    // of the value in the frame
+    QTest::addColumn<int>("width");
+
+    constexpr int Value = FrameHeaderSize + 3;   // after LEN, CH and CODE
+    constexpr int EqQ = Value + 2;               // after BAND and 00
+    struct R { const char *name; int type, channel, sub, offset, frameAt, width; };
+    const R rows[] = {
+        {"input gain 6", ParamType::InputGain, 6, -1, 6, Value, 1},
+        {"phantom 2", ParamType::Phantom48V, 2, -1, 8 + 2, Value, 1},
+        {"fader in 0", ParamType::Fader, 0, -1, 14, Value, 1},
+        {"high-pass in 3", ParamType::HpfFreq, 3, -1, 14 + 3 * 32 + 1, Value, 2},
+        {"EQ bypass in 5", ParamType::EqBypass, 5, -1, 14 + 5 * 32 + 7, Value, 1},
+        {"EQ Q in 1 band 2", ParamType::EqBand, 1, 2, 14 + 32 + 12 + 2, EqQ, 1},
+        {"EQ gain fx 10 band 3", ParamType::EqBand, 10, 3, 302 + 26 + 8 + 3, EqQ + 1, 1},
+        {"EQ frequency aux 13 band 12", ParamType::EqBand, 13, 12, 354 + 2 * 68 + 34 + 24, EqQ + 2, 2},
+        {"low shelf in 7", ParamType::LowShelf, 7, -1, 14 + 7 * 32 + 24, Value, 1},
+        {"high shelf fx 9", ParamType::HighShelf, 9, -1, 302 + 25, Value, 1},
+        {"compressor block in 4", ParamType::CompBlock, 4, -1, 14 + 4 * 32 + 26, Value, 4},
+        {"compressor on aux 14", ParamType::CompOn, 14, -1, 354 + 3 * 68 + 66, Value, 1},
+        {"delay in 5", ParamType::Delay, 5, -1, 14 + 5 * 32 + 31, Value, 1},
+        {"phase aux 12", ParamType::Phase, 12, -1, 354 + 68 + 61, Value, 1},
+        {"main right delay", ParamType::Delay, 15, 1, 626 + 68, Value, 1},
+        {"main low-pass type", ParamType::LpfType, 15, -1, 626 + 6, Value, 1},
+        {"main pan", ParamType::Pan, 15, -1, 626 + 60, Value, 1},
+        {"pan in 8", ParamType::Pan, 8, -1, 695 + 8, Value, 1},
+        {"fx2 send in 7", ParamType::FxSend, 7, 1, 713 + 7, Value, 1},
+        {"AUX4 send in 2", ParamType::AuxSend, 2, 3, 755 + 2, Value, 1},
+        {"AUX1 send fx 10", ParamType::AuxSend, 10, 0, 722 + 10, Value, 1},
+        {"AUX3 send point fx 9", ParamType::AuxPrePost, 9, 2, 788 + 9, Value, 1},
+        {"AUX1 send point in 0", ParamType::AuxPrePost, 0, 0, 766, Value, 1},
+        {"assign L in 4", ParamType::AssignL, 4, -1, 810 + 8, Value, 1},
+        {"assign R aux 14", ParamType::AssignR, 14, -1, 810 + 2 * 14 + 1, Value, 1},
+        {"main send fx 10, left byte", ParamType::AssignL, 10, -1, 810 + 20, Value, 1},
+        {"main send fx 10, right byte", ParamType::AssignL, 10, -1, 810 + 21, Value, 1},
+        {"frequency shift aux 13", ParamType::Mf, 13, -1, 354 + 2 * 68 + 67, Value, 1},
+        {"reverb program fx 9", ParamType::EffectParam, 9, ReverbProgramCode, 840 + 4, Value, 1},
+        {"modulation program fx 10", ParamType::EffectParam, 10, ModProgramCode, 887 + 5, Value, 1},
+        {"wah on fx 9", ParamType::EffectOnOff, 9, 0, 840 + 6, Value, 1},
+        {"distortion type fx 10", ParamType::EffectParam, 10, 6, 887 + 17, Value, 1},
+        {"reverb level fx 9", ParamType::EffectParam, 9, 21, 840 + 27, Value, 1},
+        {"modulation depth fx 10", ParamType::EffectParam, 10, 39, 887 + 45, Value, 1},
+        {"effect memory fx 10", ParamType::EffectRecall, 10, -1, 887, Value, 1},
+    };
+    for (const R &r : rows)
+        QTest::newRow(r.name) << r.type << r.channel << r.sub << r.offset << r.frameAt << r.width;
+}
+
+void TestPresetImage::savedBytesAreWhatFramesSend()
+{
+    QFETCH(int, type);
+    QFETCH(int, channel);
+    QFETCH(int, sub);
+    QFETCH(int, offset);
+    QFETCH(int, frameAt);
+    QFETCH(int, width);
+    QRandomGenerator rng{quint32(offset)};
+    for (int run = 0; run < 50; ++run) {
+        fillRandom(rng);
+        QByteArray image;
+        {
+            const QuietDebug quiet;
+            image = serialiseBoundedModel();
+        }
+        if (type == ParamType::EffectOnOff)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ON OFF "));
+        const QByteArray frame = makeFrame(type, channel, sub);
+        QVERIFY(frame.size() >= frameAt + width);
+        QCOMPARE(image.mid(offset, width).toHex(' '), frame.mid(frameAt, width).toHex(' '));
+    }
+}
+
+// Every file saved from any model passes the load check, leaves the model as
+// it was, and once loaded is what the model sends again.
+void TestPresetImage::savedImagesLoadBack_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("dump of zeros") << "zeros";
+    QTest::newRow("dump of FF bytes") << "ff";
+    QTest::newRow("start values, no effect type chosen yet") << "start";
+    QTest::newRow("random models") << "random";
+}
+
+void TestPresetImage::savedImagesLoadBack()
+{
+    QFETCH(QString, model);
+    QRandomGenerator rng(977);
+    const int runs = model == "random" ? 500 : 1;
+    const QuietDebug quiet;
+    for (int run = 0; run < runs; ++run) {
+        if (model == "zeros") {
+            parseDeviceDump(QByteArray(DeviceDumpSize, '\0'));
+        } else if (model == "ff") {
+            parseDeviceDump(QByteArray(DeviceDumpSize, '\xFF'));
+        } else if (model == "start") {
+            setModelStartValues();
+            for (FX &r : effectChannels) {
+                r.params[EffectParamBlock::wahType] = 255;
+                r.params[EffectParamBlock::distType] = 255;
+            }
+        } else {
+            fillRandom(rng);
+        }
+        const Snapshot device = Snapshot::take();
+        const QByteArray image = serialiseBoundedModel();
+        QCOMPARE(image.size(), PresetImageSize);
+        QVERIFY(Snapshot::take() == device);
+        QCOMPARE(presetImageFieldOutOfRange(image), -1);
+        parsePresetImage(image);
+        QCOMPARE(serialiseModel(), image);
+        QCOMPARE(serialiseBoundedModel(), image);
+    }
 }
 
 void TestPresetImage::geqDefaultsResetsBands()
