@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 #include "ch340ports.h"
