@@ -1,9 +1,25 @@
+#include <QDebug>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include "language.h"
 #include "mainwindow.h"
 #include "platformfonts.h"
 #include "qsingleapplication.h"
+
+namespace {
+
+// Loads the translation of the language in the settings file; its index.
+int loadStoredLanguage(QTranslator &translator)
+{
+    const int languageIndex = storedLanguageIndex();
+    const QString file = translationFile(languageIndex);
+    if (!file.isEmpty())
+        translator.load(file);
+    return languageIndex;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -12,12 +28,20 @@ int main(int argc, char *argv[])
         return 0;
     installFontSubstitutions();
 
+    if (!app.isGuarded()) {
+        // Running on would let a later start become a second instance on the same mixer.
+        QTranslator translator;
+        loadStoredLanguage(translator);
+        app.installTranslator(&translator);
+        const QString failure = app.guardFailure();
+        qCritical().noquote() << failure;
+        QMessageBox::critical(nullptr, QString(), failure);
+        return 1;
+    }
+
     MainWindow window;
-    const int languageIndex = storedLanguageIndex();
     QTranslator translator;
-    const QString file = translationFile(languageIndex);
-    if (!file.isEmpty())
-        translator.load(file);
+    const int languageIndex = loadStoredLanguage(translator);
     app.installTranslator(&translator);
     window.setTranslator(&translator, languageIndex);
     QObject::connect(&app, SIGNAL(activateWindow()), &window, SLOT(activateWindow()));

@@ -1,5 +1,6 @@
 #include "networkdialog.h"
 
+#include "deviceaddress.h"
 #include "mixermodel.h"
 #include "qlineeditip.h"
 #include "settings.h"
@@ -8,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -91,7 +93,11 @@ void NetWorkDialog::on_buttonBox_clicked(QAbstractButton *button)
 {
     if (ui->buttonBox->buttonRole(button) != QDialogButtonBox::AcceptRole)
         return;
-    deviceIp = ui->lineEdit_net->address();
+    // A complete address is kept in its plain form ("010" as 10), the form the
+    // link reads; anything else as typed, for the link to refuse.
+    const QString typed = ui->lineEdit_net->address();
+    QHostAddress address;
+    deviceIp = parseDeviceIp(typed, address) ? address.toString() : typed;
     devicePort = ui->lineEdit_num->text();
     writeConfig(settingsFilePath, QStringLiteral("IP"), deviceIp);
     writeConfig(settingsFilePath, QStringLiteral("PORT"), devicePort);

@@ -7,8 +7,11 @@ class QLocalServer;
 
 // An application that keeps the program to one running instance. The first
 // instance listens on a local socket named after the organisation and the
-// application; a later start connects, sends its last argument and reports
-// isRunning(), and the first instance emits activateWindow().
+// application, in the user's own runtime folder (so that no other user can
+// take or block the name); a later start connects, sends its last argument and
+// reports isRunning(), and the first instance emits activateWindow().
+// When the socket cannot be set up, isGuarded() is false: running on would
+// let a later start become a second instance.
 class QSingleApplication : public QApplication
 {
     Q_OBJECT
@@ -16,6 +19,10 @@ public:
     QSingleApplication(int &argc, char **argv);
 
     bool isRunning() const { return running; }
+    // This instance listens, so a later start finds it.
+    bool isGuarded() const;
+    // Why the instance is not guarded, in the installed language; empty when it is.
+    QString guardFailure() const;
 
 signals:
     void activateWindow();
@@ -24,6 +31,10 @@ private slots:
     void newLocalConnection();
 
 private:
+    // Hands this start's last argument to an instance listening under serverName.
+    bool notifyRunningInstance() const;
+
+    QString serverName;   // path of the local socket, empty without a runtime folder
     QLocalServer *server = nullptr;
     bool running = false;
 };

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 const QString settingsFilePath = QStringLiteral("./translations/user.ini");
@@ -8,11 +9,21 @@ const QString defaultDevicePort = QStringLiteral("8080");
 
 static const QString configGroup = QStringLiteral("config/");
 
+// Only a regular file (or none yet) is settings: opening a FIFO or a device
+// would block the program, and writing would replace it with a file.
+static bool isSettingsFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 bool readConfig(const QString &path, const QString &key, QString &value)
 {
     value.clear();
     if (path.isEmpty() || key.isEmpty())
         return false;
+    if (!isSettingsFile(path))
+        return true;   // read as a missing file
     QSettings settings(path, QSettings::IniFormat);
     value = settings.value(configGroup + key).toString();
     return true;
@@ -20,7 +31,7 @@ bool readConfig(const QString &path, const QString &key, QString &value)
 
 bool writeConfig(const QString &path, const QString &key, const QString &value)
 {
-    if (path.isEmpty() || key.isEmpty())
+    if (path.isEmpty() || key.isEmpty() || !isSettingsFile(path))
         return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(configGroup + key, value);

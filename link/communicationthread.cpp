@@ -81,21 +81,6 @@ private:
 
 } // namespace
 
-bool parseDeviceAddress(const QString &ipText, const QString &portText,
-                        QHostAddress &address, quint16 &port)
-{
-    QHostAddress parsed;
-    if (!parsed.setAddress(ipText.trimmed()) || parsed.protocol() != QAbstractSocket::IPv4Protocol)
-        return false;
-    bool ok = false;
-    const uint number = portText.trimmed().toUInt(&ok, 10);
-    if (!ok || number < 1 || number > 65535)
-        return false;
-    address = parsed;
-    port = quint16(number);
-    return true;
-}
-
 CommunicationThread::CommunicationThread()
 {
     linkThread = new QThread;

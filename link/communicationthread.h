@@ -8,21 +8,15 @@
 #include <QStringList>
 #include <atomic>
 
+#include "deviceaddress.h"
 #include "linkprotocol.h"
 #include "replyreader.h"
 
-class QHostAddress;
 class QIODevice;
 class QSerialPort;
 class QTcpSocket;
 class QThread;
 class QTimer;
-
-// Checks the device address texts before a network attempt: the address must
-// be a literal IPv4 address (no name look-up) and the port a decimal number in
-// 1-65535. False, leaving the outputs alone, otherwise.
-bool parseDeviceAddress(const QString &ipText, const QString &portText,
-                        QHostAddress &address, quint16 &port);
 
 // The link to the mixer: finds the device on a CH340 serial bridge or over TCP,
 // passes the link check, then sends command frames one at a time, each

@@ -1,26 +1,36 @@
 // One running instance: a second start of the real program reaches this test
-// process, which plays the first instance. The local socket lives in a private
-// temporary folder (TMPDIR), so no user's running program is ever touched.
+// process, which plays the first instance. The runtime folder (XDG_RUNTIME_DIR)
+// and the temporary folder (TMPDIR) are private to the test, so no user's
+// running program is ever touched.
 
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdlib>
+#include <memory>
 
 #include "mainwindow.h"
 #include "qsingleapplication.h"
 #include "workdir.h"
 
+namespace {
+
+const QString serverFile = QStringLiteral("korvelOstrell");
+const int programEndMs = 60000;   // two sanitized starts on a busy machine
+
+} // namespace
+
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    TestSingleInstance(QSingleApplication *app, const QString &socketDir)
-        : app(app), socketDir(socketDir) {}
+    TestSingleInstance(QSingleApplication *app, const QString &tempDir, const QString &runtimeDir)
+        : app(app), tempDir(tempDir), runtimeDir(runtimeDir) {}
 
 private slots:
     void initTestCase();
@@ -29,12 +39,19 @@ private slots:
     void secondStartEndsAndReachesFirst();
     void secondStartBringsWindowToFront_data();
     void secondStartBringsWindowToFront();
+    void unguardedStartRefusesToRun_data();
+    void unguardedStartRefusesToRun();
+    void twoStartsAtOnceLeaveOneInstance();
 
 private:
+    std::unique_ptr<QProcess> startProgram(const QString &runtime, const QStringList &args = {},
+                                           const QString &folder = QString(),
+                                           const QString &temp = QString());
     int startSecond(const QStringList &args);
 
     QSingleApplication *app;
-    QString socketDir;
+    QString tempDir;
+    QString runtimeDir;
     TemporaryWorkDir workDir{TemporaryWorkDir::Empty};
 };
 
@@ -43,48 +60,59 @@ void TestSingleInstance::initTestCase()
     QVERIFY(!app->isRunning());
     QCOMPARE(app->organizationName(), QStringLiteral("korvel"));
     QCOMPARE(app->applicationName(), QStringLiteral("Ostrell"));
+    // The directory that main() put where the name used to live, in the shared
+    // temporary folder, did not switch the guard off.
+    QVERIFY(QFileInfo(QDir(tempDir).filePath(serverFile)).isDir());
+    QVERIFY(app->isGuarded());
+    QCOMPARE(app->guardFailure(), QString());
     QVERIFY(workDir.isValid());
 }
 
 void TestSingleInstance::leftoverEntryWasReplaced()
 {
-    // main() left a plain file under the server's name, as a crashed instance
-    // would; the application removed it and listens in its place.
+    // main() left a plain file under the server's name in the runtime folder,
+    // as a crashed instance would; the application removed it and listens there.
     QSignalSpy activated(app, &QSingleApplication::activateWindow);
     QLocalSocket socket;
-    socket.connectToServer(QStringLiteral("korvelOstrell"));
+    socket.connectToServer(QDir(runtimeDir).filePath(serverFile));
     QVERIFY(socket.waitForConnected(1000));
     socket.write("hello");
     socket.flush();
     QTRY_COMPARE(activated.count(), 1);
 }
 
-// Runs the program in the working folder with the same socket folder; its exit
-// code, or -1 when it did not end by itself (it would then be a second instance).
+// Runs the program with the given runtime folder, in the given working and
+// temporary folders or else the test's.
+std::unique_ptr<QProcess> TestSingleInstance::startProgram(const QString &runtime,
+                                                           const QStringList &args,
+                                                           const QString &folder,
+                                                           const QString &temp)
+{
+    auto program = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temp.isEmpty() ? tempDir : temp);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program->setProcessEnvironment(env);
+    program->setWorkingDirectory(folder.isEmpty() ? workDir.path() : folder);
+    program->start(QStringLiteral(OSTRELL_PROGRAM), args);
+    return program;
+}
+
+// A second start next to this instance; its exit code, or -1 when it did not
+// end by itself (it would then be a second instance).
 int TestSingleInstance::startSecond(const QStringList &args)
 {
-    QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), socketDir);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    second.setProcessEnvironment(env);
-    second.setWorkingDirectory(workDir.path());
-    second.start(QStringLiteral(OSTRELL_PROGRAM), args);
-    if (!second.waitForStarted(10000))
+    std::unique_ptr<QProcess> second = startProgram(runtimeDir, args);
+    if (!second->waitForStarted(10000))
         return -2;
-    QElapsedTimer clock;
-    clock.start();
-    // Keep this instance's event loop running so that it can answer.
-    while (second.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        second.waitForFinished(50);
-    }
-    if (second.state() != QProcess::NotRunning) {
-        second.kill();
-        second.waitForFinished();
+    // This instance's event loop keeps running, so that it can answer.
+    if (!QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, programEndMs)) {
+        second->kill();
+        second->waitForFinished();
         return -1;
     }
-    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -3;
+    return second->exitStatus() == QProcess::NormalExit ? second->exitCode() : -3;
 }
 
 void TestSingleInstance::secondStartEndsAndReachesFirst_data()
@@ -130,25 +158,117 @@ void TestSingleInstance::secondStartBringsWindowToFront()
     QVERIFY(window.isVisible());
 }
 
+void TestSingleInstance::unguardedStartRefusesToRun_data()
+{
+    QTest::addColumn<bool>("runtimeFolder");   // false: no usable runtime folder at all
+    QTest::addColumn<QString>("message");      // the start of what the program says
+    QTest::newRow("no runtime folder of one's own") << false << QStringLiteral("找不到当前用户自己的运行时文件夹");
+    QTest::newRow("directory on the socket's name") << true << QStringLiteral("无法在 ");
+}
+
+// A start that cannot set up its guard says so and builds no window: running
+// unguarded, it would let a later start become a second instance.
+void TestSingleInstance::unguardedStartRefusesToRun()
+{
+    QFETCH(bool, runtimeFolder);
+    QFETCH(QString, message);
+    QTemporaryDir own(QDir(tempDir).filePath(QStringLiteral("run-XXXXXX")));
+    QVERIFY(own.isValid());
+    std::unique_ptr<QProcess> program;
+    if (runtimeFolder) {
+        // Only the user can make it in their own folder, but it blocks the name as well.
+        QVERIFY(QDir(own.path()).mkdir(serverFile));
+        program = startProgram(own.path());
+    } else {
+        // A file where the runtime folder and the temporary folder (under
+        // which the toolkit would make one) should be.
+        const QString file = own.filePath(QStringLiteral("file"));
+        QFile squat(file);
+        QVERIFY(squat.open(QIODevice::WriteOnly));
+        program = startProgram(file, {}, QString(), file);
+    }
+    QVERIFY(program->waitForStarted(10000));
+    QByteArray said;
+    const bool spoke = QTest::qWaitFor([&] {
+        said += program->readAllStandardError();
+        return said.contains(message.toUtf8()) || program->state() == QProcess::NotRunning;
+    }, programEndMs);
+    // It waits in its message box now; the box itself is left to the user.
+    program->kill();
+    program->waitForFinished();
+    QVERIFY2(spoke && said.contains(message.toUtf8()), said.constData());
+    QVERIFY(!QFile::exists(workDir.filePath(QStringLiteral("translations/user.ini"))));
+    if (runtimeFolder)
+        QVERIFY(QFileInfo(own.filePath(serverFile)).isDir());
+}
+
+// Two starts at the same moment, no instance before them: one of them ends,
+// having reached the other, which keeps running and listening.
+void TestSingleInstance::twoStartsAtOnceLeaveOneInstance()
+{
+    QTemporaryDir own(QDir(tempDir).filePath(QStringLiteral("run-XXXXXX")));
+    QTemporaryDir folder;   // the instance that stays writes its settings here
+    QVERIFY(own.isValid() && folder.isValid());
+    std::unique_ptr<QProcess> programs[] = { startProgram(own.path(), {}, folder.path()),
+                                             startProgram(own.path(), {}, folder.path()) };
+    for (const auto &program : programs)
+        QVERIFY(program->waitForStarted(10000));
+    const auto ended = [&]() -> QProcess * {
+        for (const auto &program : programs) {
+            if (program->state() == QProcess::NotRunning)
+                return program.get();
+        }
+        return nullptr;
+    };
+    const bool oneEnded = QTest::qWaitFor([&] { return ended() != nullptr; }, programEndMs);
+    QProcess *first = ended();
+    QProcess *other = first == programs[0].get() ? programs[1].get() : programs[0].get();
+    const bool otherRuns = other->state() == QProcess::Running;
+    QLocalSocket socket;
+    socket.connectToServer(own.filePath(serverFile));
+    const bool listens = socket.waitForConnected(1000);
+    socket.abort();
+    for (const auto &program : programs) {
+        program->kill();
+        program->waitForFinished();
+    }
+    QVERIFY(oneEnded);
+    QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first->exitCode(), 0);
+    QVERIFY(otherRuns);
+    QVERIFY(listens);
+}
+
 int main(int argc, char *argv[])
 {
-    // The socket folder, made before the application looks for an instance.
-    QByteArray socketDir = QDir::tempPath().toLocal8Bit() + "/ostrell-instance-XXXXXX";
-    if (!mkdtemp(socketDir.data()))
+    // The private folders, made before the application looks for an instance.
+    QByteArray base = QDir::tempPath().toLocal8Bit() + "/ostrell-instance-XXXXXX";
+    if (!mkdtemp(base.data()))
         return 1;
-    qputenv("TMPDIR", socketDir);
+    const QString baseDir = QString::fromLocal8Bit(base);
+    const QString tempDir = baseDir + QStringLiteral("/tmp");
+    const QString runtimeDir = baseDir + QStringLiteral("/run");
+    if (!QDir().mkpath(tempDir) || !QDir().mkpath(runtimeDir)
+        || !QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser))
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(tempDir));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
+    // Anyone on the machine can make a directory in the shared temporary folder.
+    if (!QDir(tempDir).mkdir(serverFile))
+        return 1;
     {
-        QFile leftover(QString::fromLocal8Bit(socketDir) + QStringLiteral("/korvelOstrell"));
+        QFile leftover(QDir(runtimeDir).filePath(serverFile));
         if (!leftover.open(QIODevice::WriteOnly))
             return 1;
     }
     int rc = 0;
     {
         QSingleApplication app(argc, argv);
-        TestSingleInstance test(&app, QString::fromLocal8Bit(socketDir));
+        TestSingleInstance test(&app, tempDir, runtimeDir);
         rc = QTest::qExec(&test, argc, argv);
     }
-    QDir(QString::fromLocal8Bit(socketDir)).removeRecursively();
+    QDir(baseDir).removeRecursively();
     return rc;
 }
 

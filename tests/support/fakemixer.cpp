@@ -67,6 +67,11 @@ bool FakeMixer::listen(quint16 port)
     return server->listen(QHostAddress::LocalHost, port);
 }
 
+bool FakeMixer::listen(const QHostAddress &address, quint16 port)
+{
+    return address.isLoopback() && server->listen(address, port);
+}
+
 quint16 FakeMixer::port() const
 {
     return server->serverPort();

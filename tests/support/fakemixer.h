@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QHostAddress;
 class QIODevice;
 class QTcpServer;
 class QTimer;
@@ -40,6 +41,8 @@ public:
 
     // Listens on 127.0.0.1; port 0 picks a free one. Returns false on failure.
     bool listen(quint16 port = 0);
+    // The same on another loopback address (127.0.0.2 and so on); false for any other.
+    bool listen(const QHostAddress &address, quint16 port = 0);
     quint16 port() const;
     // Speaks over an already open device instead of TCP (a pseudo-terminal
     // standing in for the serial bridge). The device is not owned.

@@ -159,6 +159,14 @@
         <source>通信超时，请检查相应的接口!</source>
         <translation>Communication timeout, please check the corresponding interface!</translation>
     </message>
+    <message>
+        <source>找不到当前用户自己的运行时文件夹（XDG_RUNTIME_DIR），无法确认程序是否已在运行，程序不能启动!</source>
+        <translation>The current user's own runtime folder (XDG_RUNTIME_DIR) was not found, so the program cannot check whether it is already running and will not start!</translation>
+    </message>
+    <message>
+        <source>无法在 %1 确认程序是否已在运行（%2），程序不能启动，请检查该路径!</source>
+        <translation>The program cannot check at %1 whether it is already running (%2) and will not start. Please check that path!</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
