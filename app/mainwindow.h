@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class CommunicationThread;
@@ -10,6 +11,7 @@ class MainView;
 class QAction;
 class QActionGroup;
 class QLabel;
+class QMessageBox;
 class QStackedLayout;
 class QTimer;
 class QTranslator;
@@ -131,9 +133,12 @@ private:
     // Counts ended sessions, so that replies read before the link ended are
     // not acted on after it (message boxes run the event loop in between).
     int endedSessions = 0;
+    // The box that says the device is connected, while it is open.
+    QPointer<QMessageBox> connectedBox;
 
     void handleReply(const ReplyEvent &reply);
     void completeDump(const ReplyEvent &reply);
+    void showConnectedBox();
     void acceptPreset();
     void applyCopy();
     void resetEq(int channel);

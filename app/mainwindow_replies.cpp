@@ -50,10 +50,22 @@ void MainWindow::sendSyncDone()
         makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg));
 }
 
+// An information box, as the toolkit's own, that closes when the session
+// ends: it must not say the device is connected once it is not.
+void MainWindow::showConnectedBox()
+{
+    QMessageBox box(QMessageBox::Information, QString(), QLabel::tr("设备连接完成！"),
+                    QMessageBox::Ok, this);
+    connectedBox = &box;
+    box.exec();
+}
+
 // Whatever the device was in the middle of is void once the link ends, and
 // nothing it locked the window for is still to come.
 void MainWindow::endSession()
 {
+    if (connectedBox)
+        connectedBox->done(QMessageBox::Ok);
     ++endedSessions;
     byeSent = false;
     uploadPending = false;
@@ -205,7 +217,7 @@ void MainWindow::completeDump(const ReplyEvent &reply)
     }
     sendSyncDone();
     if (firstConnect)
-        QMessageBox::information(this, QString(), QLabel::tr("设备连接完成！"));
+        showConnectedBox();
     else
         aboutBox("数据更新完成!");
 }

@@ -62,6 +62,7 @@ private slots:
     void refusedQTextSendsNothing();
     void modeReportIsStored();
     void oneConnectionAttemptAtATime();
+    void sessionEndClosesTheConnectedBox();
 
 private:
     // Connects and waits for the first level report, which the window waits
@@ -295,6 +296,34 @@ void TestFaultyDevice::oneConnectionAttemptAtATime()
     QTest::qWait(1500);
     QCOMPARE(s->boxes.texts.size(), 1);
     QCOMPARE(s->mixer.connectionCount(), 1);
+}
+
+// The bridge is pulled while "connected" is still on screen: that box closes
+// before the time-out box opens, and nothing says connected afterwards.
+void TestFaultyDevice::sessionEndClosesTheConnectedBox()
+{
+    s->mixer.setDumpSplit(1, 0);
+    QPointer<QMessageBox> connectedBox;
+    bool connectedBoxOpenAtTimeout = true;
+    QStringList innerTexts;
+    s->boxes.boxHandler = [&](QMessageBox *box) {
+        if (box->text() != QStringLiteral("设备连接完成！"))
+            return;
+        connectedBox = box;
+        // Boxes opened while this one is open are answered from here.
+        ModalAnswerer inner;
+        inner.boxHandler = [&](QMessageBox *) { connectedBoxOpenAtTimeout = connectedBox->isVisible(); };
+        s->mixer.disconnectPeer();
+        if (QTest::qWaitFor([&] { return !connectedBox->isVisible(); }, DeviceSession::LinkTimeoutMs))
+            innerTexts = inner.texts;
+    };
+    s->trigger("action_C");
+    QTRY_COMPARE_WITH_TIMEOUT(innerTexts, QStringList{"通信超时，请检查相应的接口!"},
+                              DeviceSession::LinkTimeoutMs);
+    QCOMPARE(s->boxes.texts, QStringList{"设备连接完成！"});
+    QVERIFY(!connectedBoxOpenAtTimeout);
+    QCOMPARE(s->window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+    QVERIFY(s->window->isEnabled());
 }
 
 QTEST_MAIN(TestFaultyDevice)
