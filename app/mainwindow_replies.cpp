@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 
+#include "bytetrace.h"
 #include "commandframe.h"
 #include "devicereplies.h"
 #include "linkprotocol.h"
@@ -139,7 +140,7 @@ void MainWindow::CommunicationDetection()
 // `data` holds the whole replies of one read of the link, in order.
 void MainWindow::CommunicationData(QByteArray data)
 {
-    qDebug().noquote() << "上传的数据：" << data.toHex();
+    qDebug().noquote() << "上传的数据：" << traceHex(data);
     // What a closed link read before it closed belongs to a session that ended.
     if (closeRequested)
         return;

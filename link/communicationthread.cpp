@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bytetrace.h"
 #include "ch340ports.h"
 #include "linkclock.h"
 
@@ -206,7 +207,7 @@ bool CommunicationThread::passLinkCheck(QIODevice *device, bool network)
             passed = answer.take(bytes);
         }
         if (network)
-            debugLine() << "Network buf" << read.toHex();
+            debugLine() << "Network buf" << traceHex(read);
         if (passed)
             return true;
     }
@@ -408,7 +409,7 @@ void CommunicationThread::acknowledge(const QVector<QByteArray> &replyHeads, con
         return;
     debugLine() << "======" << pattern.toHex();
     debugLine() << "send  :" << sendQueue.value(0).toHex() << "   check  :" << pattern.toHex()
-                << "   read   :" << read.toHex();
+                << "   read   :" << traceHex(read);
     emit CommunicationCheckout(LinkAcknowledged);
     lastSent.clear();
     retryCount = 1;

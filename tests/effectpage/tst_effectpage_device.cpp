@@ -28,9 +28,8 @@ namespace {
 using P = EffectParamBlock;
 
 constexpr int LinkTimeoutMs = DeviceSession::LinkTimeoutMs;
-// Longer than two polls of the link: a reply sent now reaches the window as a
-// read of its own, not glued to the next one.
-constexpr int ReadApartMs = 450;
+// Long enough for a frame the page should not send to reach the device.
+constexpr int NothingSentMs = 450;
 
 // What the device reports: every engine byte and both programs differ from
 // the all-zero state dump the fake mixer gives.
@@ -120,8 +119,6 @@ void TestEffectPageDevice::cleanup()
 void TestEffectPageDevice::connectDevice()
 {
     QVERIFY(s->connectDevice());
-    QTest::qWait(ReadApartMs);   // the acknowledgement of the synchronisation
-    s->boxes.clear();
 }
 
 void TestEffectPageDevice::reportsReloadThePage_data()
@@ -193,7 +190,7 @@ void TestEffectPageDevice::reportsReloadThePage()
     QCOMPARE(w<QSlider>("horizontalSlider_Mod_Level")->isEnabledTo(page), !engines);
 
     QCOMPARE(pageFrames.count(), 0);
-    QTest::qWait(ReadApartMs);
+    QTest::qWait(NothingSentMs);
     QCOMPARE(s->mixer.frameCount(), sent);
     QVERIFY(s->boxes.texts.isEmpty());
 }
@@ -222,12 +219,11 @@ void TestEffectPageDevice::storeAndRecallAUserMemory()
     QVERIFY(s->mixer.waitForFrames(sent + 1));
     QCOMPARE(s->mixer.frames().last(), handParamFrame(0x09, 0x2A, 20));
     QCOMPARE(int(effectChannels[0].params[P::userPreset]), 20);
-    QTest::qWait(ReadApartMs);   // the device's acknowledgement
     s->mixer.sendFullEffectReport(0, fullLayout());
     QTRY_COMPARE(w<QSlider>("horizontalSlider_Reverb_LevelRev")->value(), reported(P::revLevel));
     QCOMPARE(memories->currentIndex(), 19);
     QCOMPARE(int(effectChannels[0].params[P::userPreset]), 20);
-    QTest::qWait(ReadApartMs);
+    QTest::qWait(NothingSentMs);
     QCOMPARE(s->mixer.frameCount(), sent + 1);
     QVERIFY(s->boxes.texts.isEmpty());
 }

@@ -96,9 +96,8 @@ void TestInputCopy::unconfirmedCopyEndsWithTimeOut()
     QVERIFY(!s->window->isEnabled());
     // The device's level reports go on meanwhile; the window stays locked.
     s->mixer.sendLevels(40, 50);
-    QTest::qWait(600);   // three polls of the link
-    QCOMPARE(s->window->findChild<MainView *>()->findChild<QProgressBar *>("progressBar_L1")->value(),
-             40);   // the report arrived
+    QTRY_COMPARE(s->window->findChild<MainView *>()->findChild<QProgressBar *>("progressBar_L1")->value(),
+                 40);   // the report arrived
     QVERIFY(!s->window->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
                               DeviceSession::LinkTimeoutMs);

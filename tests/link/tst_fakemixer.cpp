@@ -108,8 +108,10 @@ private slots:
             client->write(a);
             QVERIFY(mixer->waitForFrames(i + 1));
         }
+        const QByteArray reply = FakeMixer::replyFor(a);
+        QCOMPARE(readFor(reply.size()), reply);
         QTest::qWait(30);
-        QCOMPARE(client->readAll(), FakeMixer::replyFor(a));
+        QCOMPARE(client->readAll(), QByteArray());   // one reply, to the second frame only
         mixer->setAutoReply(FakeMixer::ReplyNever);
         client->write(a);
         QVERIFY(mixer->waitForFrames(4));
@@ -189,9 +191,7 @@ private slots:
         mixer->setLevelFlood(4000);
         QByteArray read = readFor(4 * 300);
         mixer->setLevelFlood(0);
-        QTest::qWait(20);
-        read += client->readAll();
-        QCOMPARE(qint64(read.size()), 4 * mixer->floodReportsSent());
+        QTRY_COMPARE(qint64((read += client->readAll()).size()), 4 * mixer->floodReportsSent());
         for (int n = 0; n < read.size() / 4; ++n) {
             const QByteArray expected = QByteArray::fromHex("39b5") + char(n * 37 % 128) + char(n * 91 % 128);
             QCOMPARE(read.mid(4 * n, 4), expected);

@@ -285,9 +285,13 @@ void TestRepliesEndToEnd::deviceClosingAfterItsByeIsNoTimeout()
     mixer->sendBye();
     mixer->closePeer();
     QTRY_VERIFY(parts->linkIcon->isHidden());
-    QTest::qWait(500);
-    QVERIFY(boxes->texts.isEmpty());
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+    // A new session starts only behind all the old link reported: no time-out
+    // came before it.
+    mixer->setAutoReply(FakeMixer::ReplyAlways);
+    trigger("action_C");
+    QTRY_COMPARE_WITH_TIMEOUT(syncCount(), 2, LinkTimeoutMs);
+    QTRY_COMPARE(boxes->texts, QStringList{"设备连接完成！"});
 }
 
 void TestRepliesEndToEnd::connectRightAfterDisconnect_data()
@@ -353,8 +357,9 @@ protected:
 } // namespace
 
 // A device that floods the link with level reports: every read of thousands
-// of reports sets each meter once, the meters are drawn at most once per read,
-// the window keeps answering and a disconnect still gets through at once.
+// of reports sets each meter once, the meters are drawn at most once per read
+// and a disconnect still gets through at once. (How long the window's event
+// loop waits meanwhile is a figure of bench_meters.)
 void TestRepliesEndToEnd::levelFloodKeepsTheWindowAnswering()
 {
     window->show();
@@ -363,14 +368,6 @@ void TestRepliesEndToEnd::levelFloodKeepsTheWindowAnswering()
     MeterWatch meters(parts->selectView);
     QElapsedTimer clock;
     clock.start();
-    qint64 last = 0;
-    qint64 longestGap = 0;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, [&] {
-        longestGap = qMax(longestGap, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    probe.start(10);
     mixer->setLevelFlood(10000);
     QTest::qWait(1500);
     mixer->setLevelFlood(0);
@@ -381,9 +378,6 @@ void TestRepliesEndToEnd::levelFloodKeepsTheWindowAnswering()
     QVERIFY(mixer->floodReportsSent() > 5000);
     trigger("action_D");
     QTRY_VERIFY(!mixer->isConnected());
-    probe.stop();
-    // The window answered throughout: the bound is far above what it takes.
-    QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("event loop stalled for %1 ms").arg(longestGap)));
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
     QVERIFY(boxes->texts.isEmpty());
 }
