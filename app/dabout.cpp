@@ -26,7 +26,7 @@ DAbout::DAbout(QWidget *parent)
     font.setKerning(true);
     ui->textBrowser->setFont(font);
     ui->textBrowser->setStyleSheet(QStringLiteral(
-            "QTextBrowser\n{\n\tbackground-color: rgb(255, 255, 255,0);\n\tborder:0px;\n}"));
+            "QTextBrowser\n{\n\tbackground-color: rgba(255, 255, 255,0);\n\tborder:0px;\n}"));
     ui->verticalLayout->addWidget(ui->textBrowser);
 
     ui->textBrowser->setPlainText(

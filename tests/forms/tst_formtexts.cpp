@@ -24,12 +24,11 @@
 
 namespace {
 
-// Drops the pages' debug lines and the style parser's complaints about the
-// forms' own colour quirks, so that the faults stand out.
+// Drops the pages' debug lines, so that the faults stand out.
 QtMessageHandler previousHandler = nullptr;
 void quiet(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type != QtDebugMsg && !message.startsWith(QLatin1String("QCssParser::")))
+    if (type != QtDebugMsg)
         previousHandler(type, context, message);
 }
 
