@@ -277,12 +277,20 @@ def strip_rows_5_to_7(w, s):
         item(w, filler30, s['filler30'])
 
 
+# The strips are 78 px wide, with 7 px side margins around their 62 px
+# column: so the eleven shown strips of the scroll row (906 px with the
+# separator, spacing and margins) fit beside the bus strip and the selector
+# column in the window's smallest width of 1050 px, with no sideways scroll bar.
+STRIP_WIDTH = 78
+STRIP_MARGINS = (7, 8, 7, 8)
+
+
 def strip(w, s, frame_sheet):
     open_widget(w, 'QFrame', s['frame'])
-    frame_props(w, 'StyledPanel', (80, 380),
-                (100 if s['frame'] == 'frame_21' else 80, UNBOUNDED), frame_sheet)
+    frame_props(w, 'StyledPanel', (STRIP_WIDTH, 380),
+                (100 if s['frame'] == 'frame_21' else STRIP_WIDTH, UNBOUNDED), frame_sheet)
     open_layout(w, 'QVBoxLayout', s['column'])
-    layout_props(w, 8, (8, 8, 8, 8))
+    layout_props(w, 8, STRIP_MARGINS)
 
     title = (s.get('title_width', 60), 30)
     item(w, label, s['title'], title, title, SHEETS[14], s['text'], True, True)
@@ -331,7 +339,7 @@ def scroll_area(w):
 
 def stacked_widget(w):
     open_widget(w, 'QStackedWidget', 'stackedWidget')
-    sizes(w, (80, 0), (80, UNBOUNDED))
+    sizes(w, (STRIP_WIDTH, 0), (STRIP_WIDTH, UNBOUNDED))
     sheet(w, SHEETS[6])
     prop(w, 'currentIndex', number(4))
     for page, page_layout, s in STACK_PAGES:

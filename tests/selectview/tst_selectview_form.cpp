@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(ui.horizontalLayout_38->spacing(), 0);
         QCOMPARE(ui.verticalLayout_5->spacing(), 0);
         QCOMPARE(ui.verticalLayout->spacing(), 8);
-        QCOMPARE(ui.verticalLayout->contentsMargins(), QMargins(8, 8, 8, 8));
+        QCOMPARE(ui.verticalLayout->contentsMargins(), QMargins(7, 8, 7, 8));
         QCOMPARE(ui.horizontalLayout->spacing(), 2);
         QCOMPARE(ui.horizontalLayout_21->contentsMargins(), QMargins(8, 0, 8, 0));
     }
