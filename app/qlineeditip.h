@@ -1,8 +1,9 @@
 #ifndef QLINEEDITIP_H
 #define QLINEEDITIP_H
 
-#include <QFontMetricsF>
 #include <QLineEdit>
+
+class QFontMetricsF;
 
 // One-line IPv4 address editor. Shows up to four octets in fixed-width fields
 // padded with blanks ("123.45 . 6 .78") and decides every key press itself:

@@ -9,7 +9,8 @@ from uiwriter import (UNBOUNDED, close_layout, close_widget, document, enum, ite
                       layout_props, number, open_layout, open_widget, policy, prop, rect,
                       sheet, size, sizes, spacer, string)
 
-# Style sheets, character for character (\n line break, \t tab).
+# Style sheets (\n line break, \t tab). A colour with alpha is written rgba(),
+# the form the style parser reads without a warning.
 SHEETS = {
     1: "QWidget#SelectView\n{\n\tbackground-color: rgb(60, 60, 60);\n}",
     2: "QScrollArea\n{\n\tbackground-color: rgba(60, 60, 60,0);\n\tborder:0px;\n}\n\nQLabel\n{\n\tcolor: rgb(255, 255, 255);\n}\n\nQScrollBar:horizontal {\n     border: opx;\n\t background-color: rgba(255, 255, 255,0);\n     height: 10px;\n     margin: 0px 0px 0 0px;\n }\n QScrollBar::handle:horizontal {\n     background: rgba(0, 0, 0,80);\n\t border-radius:5px;\n     min-width: 20px;\n }\n QScrollBar::add-line:horizontal {\n     border: 0px;\n     background-color: rgba(255, 255, 255,0);\n     width: 10px;\n     subcontrol-position: right;\n     subcontrol-origin: margin;\n }\n\n QScrollBar::sub-line:horizontal {\n     border:0px;\n     background-color: rgba(255, 255, 255,0);\n     width: 20px;\n     subcontrol-position: left;\n     subcontrol-origin: margin;\n }\n\n QScrollBar:left-arrow:horizontal, QScrollBar::right-arrow:horizontal {\n     border: 0px;\n     width: 3px;\n     height: 3px;\n     \n }\n\n QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {\n     background: none;\n }",

@@ -8,7 +8,8 @@ so the input, effect-return and output forms name their widgets from here.
 from formparts import (FilterCombo, Frame, HBox, HSpacer, Label, LineEdit, Line, QSpinBox,
                        ScrollArea, Slider, ToolButton, VBox, VSpacer)
 
-# Style sheets, character for character (\n line break, \t tab).
+# Style sheets (\n line break, \t tab). A colour with alpha is written rgba(),
+# the form the style parser reads without a warning.
 TITLE = 'QLabel{\n\tborder:0px;\n\tcolor: rgb(255, 255, 255);\n\n}'
 COPY_BUTTON = ('QToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius:4px;\n'
                '\tcolor: rgb(150,150, 150);\n\tbackground-color: rgb(0, 47, 83);\n}\n\n'
