@@ -6,7 +6,8 @@
 class QTextBrowser;
 class QVBoxLayout;
 
-// Fixed-size box showing the model name, version and date.
+// Fixed-size box showing the model name, version and date, sized to show
+// them whole.
 class DAbout : public QDialog
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ public:
     ~DAbout() override;
 
 private:
+    void fitToText();
+
     struct Widgets
     {
         QVBoxLayout *verticalLayout;

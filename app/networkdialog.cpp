@@ -14,15 +14,18 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+const QSize dialogSize(255, 120);
+
+} // namespace
+
 NetWorkDialog::NetWorkDialog(QWidget *parent)
     : QDialog(parent), ui(new Widgets)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("NetWorkDialog"));
-    resize(255, 120);
-    setMinimumSize(255, 120);
-    setMaximumSize(255, 120);
 
     ui->verticalLayout = new QVBoxLayout(this);
     ui->verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -38,9 +41,6 @@ NetWorkDialog::NetWorkDialog(QWidget *parent)
     ui->horizontalLayout->addWidget(ui->label_T_IP);
     ui->lineEdit_net = new QLineEditIP(this);
     ui->lineEdit_net->setObjectName(QStringLiteral("lineEdit_net"));
-    QFont fieldFont;
-    fieldFont.setPointSize(12);
-    ui->lineEdit_net->setIpFont(fieldFont);   // fits the font to the editor's initial width
     ui->lineEdit_net->setAlignment(Qt::AlignCenter);
     ui->horizontalLayout->addWidget(ui->lineEdit_net);
     ui->verticalLayout->addLayout(ui->horizontalLayout);
@@ -53,7 +53,6 @@ NetWorkDialog::NetWorkDialog(QWidget *parent)
     ui->horizontalLayout_2->addWidget(ui->label_T_PORT);
     ui->lineEdit_num = new QLineEdit(this);
     ui->lineEdit_num->setObjectName(QStringLiteral("lineEdit_num"));
-    ui->lineEdit_num->setFont(fieldFont);
     ui->lineEdit_num->setStyleSheet(QString());
     ui->lineEdit_num->setMaxLength(6);
     ui->lineEdit_num->setAlignment(Qt::AlignCenter);
@@ -73,6 +72,8 @@ NetWorkDialog::NetWorkDialog(QWidget *parent)
     ui->label_T_IP->setText(QCoreApplication::translate("QLabel", "目标IP地址："));
     ui->label_T_PORT->setText(QCoreApplication::translate("QLabel", "目标端口号："));
 
+    fitToFonts(labelFont);
+
     ui->lineEdit_net->setAddress(deviceIp);
     ui->lineEdit_num->setText(devicePort);
 }
@@ -80,6 +81,26 @@ NetWorkDialog::NetWorkDialog(QWidget *parent)
 NetWorkDialog::~NetWorkDialog()
 {
     delete ui;
+}
+
+// The dialog is 255 x 120 where its rows fit. With this platform's fonts the
+// labels and addresses may need more: the dialog widens to give the address
+// editor room for the widest address at the labels' size, the editor then
+// fits its 12-point font to the width it gets (the port field takes the same
+// font), and the dialog is made as high as its rows in that font need. It
+// stays fixed in size.
+void NetWorkDialog::fitToFonts(const QFont &labelFont)
+{
+    ensurePolished();   // sizes as the style sheets draw them
+    ui->lineEdit_net->setMinimumWidth(ui->lineEdit_net->widthForAddresses(labelFont));
+    setFixedSize(dialogSize.expandedTo(ui->verticalLayout->totalMinimumSize()));
+    ui->verticalLayout->activate();
+
+    QFont fieldFont;
+    fieldFont.setPointSize(12);
+    ui->lineEdit_net->setIpFont(fieldFont);
+    ui->lineEdit_num->setFont(fieldFont);
+    setFixedHeight(qMax(dialogSize.height(), ui->verticalLayout->totalMinimumSize().height()));
 }
 
 void NetWorkDialog::changeEvent(QEvent *event)

@@ -27,6 +27,8 @@ private slots:
     void on_buttonBox_clicked(QAbstractButton *button);
 
 private:
+    void fitToFonts(const QFont &labelFont);
+
     struct Widgets
     {
         QVBoxLayout *verticalLayout;

@@ -1,7 +1,10 @@
 #include "qlineeditip.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QtMath>
 
 namespace {
 
@@ -28,6 +31,38 @@ bool isSeparatorChar(QChar ch)
     return ch == QLatin1Char(' ') || ch == QLatin1Char('.');
 }
 
+QChar widestDigit(const QFontMetricsF &metrics)
+{
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    return widest;
+}
+
+// The blank QLineEdit keeps between its text area and the text, on each side.
+const int lineEditInnerMargin = 2;
+
+// The pixels a shown text takes in a line editor: its advance and the cursor.
+int textWidth(const QString &shown, const QFontMetricsF &metrics)
+{
+    return qCeil(metrics.horizontalAdvance(shown)) + 1;
+}
+
+// Four three-digit fields of the font's widest digit, with the given number
+// of blanks on each side of every dot.
+QString widestAddress(const QFontMetricsF &metrics, int blanks)
+{
+    const QString octet(3, widestDigit(metrics));
+    const QString pad(blanks, QLatin1Char(' '));
+    const QString separator = pad + QLatin1Char('.') + pad;
+    return octet + separator + octet + separator + octet + separator + octet;
+}
+
+// The editor's font is not made smaller than this.
+const int smallestPointSize = 7;
+
 } // namespace
 
 QLineEditIP::QLineEditIP(QWidget *parent)
@@ -38,19 +73,47 @@ QLineEditIP::QLineEditIP(QWidget *parent)
 void QLineEditIP::setIpFont(QFont &font)
 {
     setFont(font);
-    int dotWidth = 0;
-    int room = 0;
-    for (;;) {
-        dotWidth = qMax(1, QFontMetrics(font).horizontalAdvance(QLatin1Char('.')));
-        room = width() - 3 * dotWidth;
-        if (12 * dotWidth < room || font.pointSize() <= 7)
-            break;
+    while (textWidth(widestAddress(metricsOf(font), 0), metricsOf(font)) > textRoom()
+           && font.pointSize() > smallestPointSize) {
         font.setPointSize(font.pointSize() - 1);
         setFont(font);
     }
-    const int blanks = ((room / 4) - 3 * dotWidth) / dotWidth / 2;
+    // Each of the four fields gets a quarter of the room the dots leave; what
+    // its three digits do not fill goes to the blanks on either side of a dot.
+    const QFontMetricsF metrics = metricsOf(font);
+    const int dot = qCeil(metrics.horizontalAdvance(QLatin1Char('.')));
+    const int digit = qCeil(metrics.horizontalAdvance(widestDigit(metrics)));
+    const int blank = qMax(1, qCeil(metrics.horizontalAdvance(QLatin1Char(' '))));
+    const int field = (textRoom() - 3 * dot) / 4;
+    int blanks = (field - 3 * digit) / blank / 2;
+    while (blanks > 0 && textWidth(widestAddress(metrics, blanks), metrics) > textRoom())
+        --blanks;
     if (blanks > 0)
         padText.append(QString(blanks, QLatin1Char(' ')));
+}
+
+int QLineEditIP::widthForAddresses(const QFont &font) const
+{
+    const QFontMetricsF metrics = metricsOf(font);
+    return width() - textRoom() + textWidth(widestAddress(metrics, 0), metrics);
+}
+
+// A font's metrics as this editor draws it, at its screen's resolution.
+QFontMetricsF QLineEditIP::metricsOf(const QFont &font) const
+{
+    return QFontMetricsF(font, this);
+}
+
+// The area the line editor draws its text in: inside the frame and the text
+// margins, less the blank it keeps on either side. A text wider than that
+// (with the cursor) is scrolled and cut at one side.
+int QLineEditIP::textRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * lineEditInnerMargin;
 }
 
 void QLineEditIP::setAddress(const QString &address)

@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 
+class QFontMetricsF;
+
 // One-line IPv4 address editor. Shows up to four octets in fixed-width fields
 // padded with blanks ("123.45 . 6 .78") and decides every key press itself:
 // digits, ".", Backspace, Delete, Left, Right and the copy shortcut; every
@@ -13,10 +15,13 @@ class QLineEditIP : public QLineEdit
 public:
     explicit QLineEditIP(QWidget *parent = nullptr);
 
-    // Gives the editor the font, shrinking it until four fields fit the
-    // current width, and sizes the blanks around each dot. The caller's font
-    // is changed to the one used.
+    // Gives the editor the font, shrinking it until the widest address shows
+    // whole at the editor's current width, and sizes the blanks around each
+    // dot to the room left. Call it once the editor has its final width. The
+    // caller's font is changed to the one used.
     void setIpFont(QFont &font);
+    // The width at which the widest address shows whole in the given font.
+    int widthForAddresses(const QFont &font) const;
     void setAddress(const QString &address);
     QString address() const;
 
@@ -29,6 +34,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    int textRoom() const;
+    QFontMetricsF metricsOf(const QFont &font) const;
     void redisplay(const QString &address);
     void typeDigit(const QString &digit);
     void typeAtEnd(const QString &digit);

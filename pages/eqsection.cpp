@@ -36,7 +36,7 @@ const char ShelfOnSheet[] =
     "QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
 const char ShelfOffSheet[] =
     "QToolButton{    border-radius: 4px;    border: 1px solid rgb(50,50,50);    "
-    "color:rgb(150,150,150);    background-color: rgb(222, 222, 222,0);}"
+    "color:rgb(150,150,150);    background-color: rgba(222, 222, 222,0);}"
     "QToolButton:hover{    border: 1px solid rgb(150,150,150);}"
     "QToolButton:pressed{    border: 1px solid rgb(150,150,150);}";
 

@@ -25,7 +25,7 @@ const char *const leftOnStyle =
     "QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
 
 const char *const leftOffStyle =
-    "QToolButton{    border-radius: 3px;    border: 1px solid rgb(50,50,50);    border-right:0px;    color: rgb(150,150,150);    background-color: rgb(83, 26, 26,0);}"
+    "QToolButton{    border-radius: 3px;    border: 1px solid rgb(50,50,50);    border-right:0px;    color: rgb(150,150,150);    background-color: rgba(83, 26, 26,0);}"
     "QToolButton:hover{    border: 1px solid rgb(150,150,150);    border-right:0px;}"
     "QToolButton:pressed{    border: 1px solid rgb(150,150,150);    border-right:0px;}";
 
@@ -35,7 +35,7 @@ const char *const rightOnStyle =
     "QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
 
 const char *const rightOffStyle =
-    "QToolButton{    color: rgb(150,150,150);    border-radius: 3px;    border: 1px solid rgb(50,50,50);    border-left:0px;    background-color: rgb(83, 26, 26,0);}"
+    "QToolButton{    color: rgb(150,150,150);    border-radius: 3px;    border: 1px solid rgb(50,50,50);    border-left:0px;    background-color: rgba(83, 26, 26,0);}"
     "QToolButton:hover{    border: 1px solid rgb(150,150,150);    border-left:0px;}"
     "QToolButton:pressed{    border: 1px solid rgb(150,150,150);    border-left:0px;}";
 

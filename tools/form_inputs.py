@@ -45,9 +45,9 @@ FORMS_TABLE = {
 
 PAN_LABEL_PLAIN = 'QLabel{\n\tborder:0px;\n\tborder-radius:0px;\n}\n'
 PAN_LABEL_CLEAR = ('QLabel{\n\tborder:0px;\n\tborder-radius:0px;\n'
-                   '\tbackground-color: rgb(211, 211, 211,0);\n}\n')
+                   '\tbackground-color: rgba(211, 211, 211,0);\n}\n')
 PAN_LABEL_GREY = ('QLabel{\n\tborder:0px;\n\tborder-radius:0px;\n\tcolor:rgb(150,150,150);\n'
-                  '\tbackground-color: rgb(211, 211, 211,0);\n}\n')
+                  '\tbackground-color: rgba(211, 211, 211,0);\n}\n')
 
 
 def pan_slider(**size):

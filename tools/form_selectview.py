@@ -9,11 +9,12 @@ from uiwriter import (UNBOUNDED, close_layout, close_widget, document, enum, ite
                       layout_props, number, open_layout, open_widget, policy, prop, rect,
                       sheet, size, sizes, spacer, string)
 
-# Style sheets, character for character (\n line break, \t tab).
+# Style sheets (\n line break, \t tab). A colour with alpha is written rgba(),
+# the form the style parser reads without a warning.
 SHEETS = {
     1: "QWidget#SelectView\n{\n\tbackground-color: rgb(60, 60, 60);\n}",
-    2: "QScrollArea\n{\n\tbackground-color: rgb(60, 60, 60,0);\n\tborder:0px;\n}\n\nQLabel\n{\n\tcolor: rgb(255, 255, 255);\n}\n\nQScrollBar:horizontal {\n     border: opx;\n\t background-color: rgb(255, 255, 255,0);\n     height: 10px;\n     margin: 0px 0px 0 0px;\n }\n QScrollBar::handle:horizontal {\n     background: rgb(0, 0, 0,80);\n\t border-radius:5px;\n     min-width: 20px;\n }\n QScrollBar::add-line:horizontal {\n     border: 0px;\n     background-color: rgb(255, 255, 255,0);\n     width: 10px;\n     subcontrol-position: right;\n     subcontrol-origin: margin;\n }\n\n QScrollBar::sub-line:horizontal {\n     border:0px;\n     background-color: rgb(255, 255, 255,0);\n     width: 20px;\n     subcontrol-position: left;\n     subcontrol-origin: margin;\n }\n\n QScrollBar:left-arrow:horizontal, QScrollBar::right-arrow:horizontal {\n     border: 0px;\n     width: 3px;\n     height: 3px;\n     \n }\n\n QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {\n     background: none;\n }",
-    3: "QWidget#scrollAreaWidgetContents\n{\n\tbackground-color: rgb(60, 60, 60,0);\n}",
+    2: "QScrollArea\n{\n\tbackground-color: rgba(60, 60, 60,0);\n\tborder:0px;\n}\n\nQLabel\n{\n\tcolor: rgb(255, 255, 255);\n}\n\nQScrollBar:horizontal {\n     border: opx;\n\t background-color: rgba(255, 255, 255,0);\n     height: 10px;\n     margin: 0px 0px 0 0px;\n }\n QScrollBar::handle:horizontal {\n     background: rgba(0, 0, 0,80);\n\t border-radius:5px;\n     min-width: 20px;\n }\n QScrollBar::add-line:horizontal {\n     border: 0px;\n     background-color: rgba(255, 255, 255,0);\n     width: 10px;\n     subcontrol-position: right;\n     subcontrol-origin: margin;\n }\n\n QScrollBar::sub-line:horizontal {\n     border:0px;\n     background-color: rgba(255, 255, 255,0);\n     width: 20px;\n     subcontrol-position: left;\n     subcontrol-origin: margin;\n }\n\n QScrollBar:left-arrow:horizontal, QScrollBar::right-arrow:horizontal {\n     border: 0px;\n     width: 3px;\n     height: 3px;\n     \n }\n\n QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {\n     background: none;\n }",
+    3: "QWidget#scrollAreaWidgetContents\n{\n\tbackground-color: rgba(60, 60, 60,0);\n}",
     4: "QFrame{\n\tbackground-color: rgb(60, 60,60);\n\tborder:1px solid rgb(100,100,100);\n\tborder-radius:6px;\n}",
     5: "QLabel{\n\t\n\tbackground-color: rgb(0, 0, 0);\n\tborder:1px solid rgb(100, 100, 100);\n\tborder-radius:20px;\n}",
     6: "QFrame{\n\tborder:0px;\n}\n\nQLabel\n{\ncolor: rgb(255, 255, 255);\n}",
@@ -21,30 +22,30 @@ SHEETS = {
     8: "QFrame{\n\tbackground-color: rgb(40,40,40);\n\tborder:1px solid rgb(80,80,80);\n\tborder-bottom:0px;\n}\n\n\nQToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius:4px;\n\tcolor: rgb(150,150, 150);\n\tbackground-color: rgb(0, 47, 83);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(0, 56, 100);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(0, 56, 100);\n}",
     9: "QFrame{\n\tbackground-color: rgb(40,40,40);\n\tborder:1px solid rgb(80,80,80);\n\tborder-bottom:0px;\n}",
     10: "QFrame\n{\n\tborder:0px;\n}",
-    11: "QProgressBar {\n\t\ntext-align: center;\nborder: 1px solid grey;\nborder-top-right-radius: 7px;\nborder-top-left-radius: 7px;\nborder-bottom:0px;\nbackground-color: rgb(255, 0, 0,50);\n}\nQProgressBar::chunk\n{   \n\tbackground-color: rgb(220, 0, 0);\n\tborder-top-right-radius: 6px;\n   border-top-left-radius: 6px;\n}",
-    12: "QProgressBar {\ntext-align: center;\nborder: 1px solid grey;\nborder-top:0px;\nborder-bottom:0px;\nborder-radius: 0px;\nbackground-color: rgb(255, 255, 0,50);\n}\nQProgressBar::chunk\n{   \n\tbackground-color: rgb(220, 220, 0);\n}",
-    13: "QProgressBar {\t\ntext-align: center;\nborder: 1px solid grey;\nborder-radius: 0px;\nborder-top:0px;\nbackground-color: rgb(0, 255, 0 , 50);\n}\nQProgressBar::chunk\n{   \n\tbackground-color: rgb(0, 220, 0);\n}",
-    14: "QLabel{\n\tbackground-color: rgb(255, 255, 255，0);\n\tborder:0px;\n}",
+    11: "QProgressBar {\n\t\ntext-align: center;\nborder: 1px solid grey;\nborder-top-right-radius: 7px;\nborder-top-left-radius: 7px;\nborder-bottom:0px;\nbackground-color: rgba(255, 0, 0,50);\n}\nQProgressBar::chunk\n{   \n\tbackground-color: rgb(220, 0, 0);\n\tborder-top-right-radius: 6px;\n   border-top-left-radius: 6px;\n}",
+    12: "QProgressBar {\ntext-align: center;\nborder: 1px solid grey;\nborder-top:0px;\nborder-bottom:0px;\nborder-radius: 0px;\nbackground-color: rgba(255, 255, 0,50);\n}\nQProgressBar::chunk\n{   \n\tbackground-color: rgb(220, 220, 0);\n}",
+    13: "QProgressBar {\t\ntext-align: center;\nborder: 1px solid grey;\nborder-radius: 0px;\nborder-top:0px;\nbackground-color: rgba(0, 255, 0 , 50);\n}\nQProgressBar::chunk\n{   \n\tbackground-color: rgb(0, 220, 0);\n}",
+    14: "QLabel{\n\tbackground-color: rgba(255, 255, 255,0);\n\tborder:0px;\n}",
     15: "QToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius:4px;\n\tcolor: rgb(150,150, 150);\n\tbackground-color: rgb(0, 47, 83);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(0, 56, 100);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(0, 56, 100);\n}",
-    16: "QLabel{\n\tborder:1px solid rgb(194, 194, 194);\n\tborder-radius:2px;\n\tbackground-color: rgb(206, 206, 206,0);\n}",
-    17: "QSlider::groove:horizontal {\n        height:5px;\n\t\t\n\tbackground-color: rgb(255, 255, 255,0);\n}\n\nQSlider::handle:horizontal\n{\n        height:13px;\n        width:15px;\n\t\tmargin:-5px 0px;\n\tborder-image: url(:/new/prefix1/image/button2.png);\n }\n\n QSlider::add-page:horizontal {\n    margin-left:9px; \n\tbackground-color: rgb(100, 100,100);\n \tborder-radius:2px;\n }\n\n QSlider::sub-page:horizontal {\n      margin-right:10px; \n\t\tbackground-color: rgb(100, 100,100);\n     border-radius:2px;\n }",
+    16: "QLabel{\n\tborder:1px solid rgb(194, 194, 194);\n\tborder-radius:2px;\n\tbackground-color: rgba(206, 206, 206,0);\n}",
+    17: "QSlider::groove:horizontal {\n        height:5px;\n\t\t\n\tbackground-color: rgba(255, 255, 255,0);\n}\n\nQSlider::handle:horizontal\n{\n        height:13px;\n        width:15px;\n\t\tmargin:-5px 0px;\n\tborder-image: url(:/new/prefix1/image/button2.png);\n }\n\n QSlider::add-page:horizontal {\n    margin-left:9px; \n\tbackground-color: rgb(100, 100,100);\n \tborder-radius:2px;\n }\n\n QSlider::sub-page:horizontal {\n      margin-right:10px; \n\t\tbackground-color: rgb(100, 100,100);\n     border-radius:2px;\n }",
     18: "QLabel\n{\n\tborder:1px solid rgb(194, 194, 194);\n\tborder-radius:2px;\n}",
     19: "QSlider::groove:vertical {\n            width: 4px;\n            background: rgb(0,0,0);\n\t\t\tborder-radius:2px;\n\tmargin: 20 0px;\n}\n\nQSlider::handle:vertical\n{\n    height:40px;\n    width:10px;\n\tmargin: -20 -11px;\n\tborder-image: url(:/new/prefix1/image/Fader.png);\n }\n\nQSlider::handle:vertical:focus\n{\n\tborder-image: url(:/new/prefix1/image/Fader_hover .png);\n}\n\nQSlider::handle:vertical:hover\n{\n\tborder-image: url(:/new/prefix1/image/Fader_hover .png);\n}",
-    20: "QLabel{\n\tborder:0px;\n\tborder-radius:0px;\n\tcolor:rgb(189, 0, 0);\n\tbackground-color: rgb(206, 206, 206,0);\n}",
+    20: "QLabel{\n\tborder:0px;\n\tborder-radius:0px;\n\tcolor:rgb(189, 0, 0);\n\tbackground-color: rgba(206, 206, 206,0);\n}",
     21: "QToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius: 3px;\n\tcolor: rgb(150,150,150);\n\tbackground-color: rgb(83, 26, 26);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(100, 31, 31);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(100, 31, 31);\n}",
-    22: "QToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius: 3px;\n\tcolor: rgb(150,150,150);\n\tbackground-color: rgb(83, 26, 26,0);\n}\n\nQToolButton:hover\n{\n\tborder: 1px solid rgb(150,150,150);\n}\n\nQToolButton:pressed\n{\n\tborder: 1px solid rgb(150,150,150);\n}",
-    23: "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0, 0,0);\n\t\n\tbackground-color: rgb(229, 74, 74);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(255, 79, 79);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(221, 242, 255,0);\n}",
-    24: "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0, 0,0);\n\t\n\tbackground-color: rgb(180,58,58);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(255, 79, 79);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(221, 242, 255,0);\n}",
+    22: "QToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius: 3px;\n\tcolor: rgb(150,150,150);\n\tbackground-color: rgba(83, 26, 26,0);\n}\n\nQToolButton:hover\n{\n\tborder: 1px solid rgb(150,150,150);\n}\n\nQToolButton:pressed\n{\n\tborder: 1px solid rgb(150,150,150);\n}",
+    23: "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0, 0,0);\n\t\n\tbackground-color: rgb(229, 74, 74);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(255, 79, 79);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgba(221, 242, 255,0);\n}",
+    24: "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0, 0,0);\n\t\n\tbackground-color: rgb(180,58,58);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(255, 79, 79);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgba(221, 242, 255,0);\n}",
     25: "QToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius: 3px;\n\tcolor: rgb(150,150,150);\n\tbackground-color: rgb(83, 83, 33);\n}\n\nQToolButton:hover\n{\n\n\tbackground-color: rgb(100, 100, 39);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(100, 100, 39);\n}",
-    26: "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0,0,0);\n\tbackground-color: rgb(223, 223, 89);\t\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(241, 241, 96);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(221, 242, 255,0);\n}",
+    26: "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0,0,0);\n\tbackground-color: rgb(223, 223, 89);\t\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(241, 241, 96);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgba(221, 242, 255,0);\n}",
     27: "QToolButton\n{\n    border-radius: 3px;\n\tcolor:rgb(150,150,150);\n\tborder: 1px solid rgb(50,50,50);\n\tbackground-color: rgb(41, 83, 41);\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(49, 100, 49);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(49, 100, 49);\n}",
-    28: "QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid gray;\n\tbackground-color: rgb(120, 239, 118);\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(125, 248, 123);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(230, 230, 230,0);\n}",
+    28: "QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid gray;\n\tbackground-color: rgb(120, 239, 118);\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(125, 248, 123);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgba(230, 230, 230,0);\n}",
     29: "QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid rgb(50,50,50);\n\tcolor:rgb(150,150,150);\n\tborder-right:0px;\n\tbackground-color: rgb(41, 83, 41);\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(49, 100, 49);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(49, 100, 49);\n}",
     30: "QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid rgb(50,50,50);\n\tcolor:rgb(150,150,150);\n\tbackground-color: rgb(41, 83, 41);\n\tborder-left:0px;\n\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(49, 100, 49);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(49, 100, 49);\n}",
-    31: "\nQToolButton\n{\n\tborder-radius: 3px;\n\tborder: 1px solid rgb(50,50,50);\n\tborder-right:0px;\n\tcolor: rgb(150,150,150);\n\tbackground-color: rgb(83, 26, 26,0);\n}\n\nQToolButton:hover\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-right:0px;\n}\n\n\nQToolButton:pressed\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-right:0px;\n}",
-    32: "QToolButton\n{\n\n\tcolor: rgb(150,150,150);\n    border-radius: 3px;\n\tborder: 1px solid rgb(50,50,50);\n\tborder-left:0px;\n\tbackground-color: rgb(83, 26, 26,0);\n}\n\nQToolButton:hover\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-left:0px;\n}\n\n\nQToolButton:pressed\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-left:0px;\n}",
-    33: "QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid gray;\n\tborder-right:0px;\n\tbackground-color: rgb(120, 239, 118);\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(125, 248, 123);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(230, 230, 230,0);\n}",
-    34: "QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid gray;\n\tborder-left:0px;\n\tbackground-color: rgb(120, 239, 118);\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(125, 248, 123);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(230, 230, 230,0);\n}",
+    31: "\nQToolButton\n{\n\tborder-radius: 3px;\n\tborder: 1px solid rgb(50,50,50);\n\tborder-right:0px;\n\tcolor: rgb(150,150,150);\n\tbackground-color: rgba(83, 26, 26,0);\n}\n\nQToolButton:hover\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-right:0px;\n}\n\n\nQToolButton:pressed\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-right:0px;\n}",
+    32: "QToolButton\n{\n\n\tcolor: rgb(150,150,150);\n    border-radius: 3px;\n\tborder: 1px solid rgb(50,50,50);\n\tborder-left:0px;\n\tbackground-color: rgba(83, 26, 26,0);\n}\n\nQToolButton:hover\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-left:0px;\n}\n\n\nQToolButton:pressed\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-left:0px;\n}",
+    33: "QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid gray;\n\tborder-right:0px;\n\tbackground-color: rgb(120, 239, 118);\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(125, 248, 123);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgba(230, 230, 230,0);\n}",
+    34: "QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid gray;\n\tborder-left:0px;\n\tbackground-color: rgb(120, 239, 118);\n}\n\nQToolButton:hover\n{\n\t\n\tbackground-color: rgb(125, 248, 123);\n}\n\n\nQToolButton:pressed\n{\n\tbackground-color: rgba(230, 230, 230,0);\n}",
 }
 
 # ---------------------------------------------------------------- strip table
@@ -277,12 +278,20 @@ def strip_rows_5_to_7(w, s):
         item(w, filler30, s['filler30'])
 
 
+# The strips are 78 px wide, with 7 px side margins around their 62 px
+# column: so the eleven shown strips of the scroll row (906 px with the
+# separator, spacing and margins) fit beside the bus strip and the selector
+# column in the window's smallest width of 1050 px, with no sideways scroll bar.
+STRIP_WIDTH = 78
+STRIP_MARGINS = (7, 8, 7, 8)
+
+
 def strip(w, s, frame_sheet):
     open_widget(w, 'QFrame', s['frame'])
-    frame_props(w, 'StyledPanel', (80, 380),
-                (100 if s['frame'] == 'frame_21' else 80, UNBOUNDED), frame_sheet)
+    frame_props(w, 'StyledPanel', (STRIP_WIDTH, 380),
+                (100 if s['frame'] == 'frame_21' else STRIP_WIDTH, UNBOUNDED), frame_sheet)
     open_layout(w, 'QVBoxLayout', s['column'])
-    layout_props(w, 8, (8, 8, 8, 8))
+    layout_props(w, 8, STRIP_MARGINS)
 
     title = (s.get('title_width', 60), 30)
     item(w, label, s['title'], title, title, SHEETS[14], s['text'], True, True)
@@ -331,7 +340,7 @@ def scroll_area(w):
 
 def stacked_widget(w):
     open_widget(w, 'QStackedWidget', 'stackedWidget')
-    sizes(w, (80, 0), (80, UNBOUNDED))
+    sizes(w, (STRIP_WIDTH, 0), (STRIP_WIDTH, UNBOUNDED))
     sheet(w, SHEETS[6])
     prop(w, 'currentIndex', number(4))
     for page, page_layout, s in STACK_PAGES:

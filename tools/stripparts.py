@@ -8,7 +8,8 @@ so the input, effect-return and output forms name their widgets from here.
 from formparts import (FilterCombo, Frame, HBox, HSpacer, Label, LineEdit, Line, QSpinBox,
                        ScrollArea, Slider, ToolButton, VBox, VSpacer)
 
-# Style sheets, character for character (\n line break, \t tab).
+# Style sheets (\n line break, \t tab). A colour with alpha is written rgba(),
+# the form the style parser reads without a warning.
 TITLE = 'QLabel{\n\tborder:0px;\n\tcolor: rgb(255, 255, 255);\n\n}'
 COPY_BUTTON = ('QToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius:4px;\n'
                '\tcolor: rgb(150,150, 150);\n\tbackground-color: rgb(0, 47, 83);\n}\n\n'
@@ -21,7 +22,7 @@ def green_switch(radius):
     return ('QToolButton\n{\n    border-radius: %dpx;\n\tborder: 1px solid gray;\n'
             '\tbackground-color: rgb(120, 239, 118);\n}\n\nQToolButton:hover\n{\n\t\n'
             '\tbackground-color: rgb(125, 248, 123);\n}\n\n\nQToolButton:pressed\n{\n'
-            '\tbackground-color: rgb(230, 230, 230,0);\n}' % radius)
+            '\tbackground-color: rgba(230, 230, 230,0);\n}' % radius)
 
 
 SWITCH_6 = green_switch(6)
@@ -29,7 +30,7 @@ SWITCH_3 = green_switch(3)
 SHELF_GREY = ('QToolButton\n{\n    border-radius: 3px;\n\tborder: 1px solid gray;\n'
               '\tcolor:rgb(180,180,180);\n\tbackground-color: rgb(222, 222, 222);\n}\n\n'
               'QToolButton:hover\n{\n\tbackground-color: rgb(230, 230, 230);\n}\n\n\n\n'
-              'QToolButton:pressed\n{\n\tbackground-color: rgb(230, 230, 230,0);\n}\n')
+              'QToolButton:pressed\n{\n\tbackground-color: rgba(230, 230, 230,0);\n}\n')
 SCROLL_AREA = 'QLabel\n{\n\tcolor:rgb(150,150,150);\n}\n'
 SCROLL_CONTENT = ('QWidget#scrollAreaWidgetContents\n{\n\tbackground-color: rgb(0, 0, 0);\n'
                   '\tborder:1px rgb(0, 0, 0);\n}')
@@ -42,7 +43,7 @@ V_FADER = ('QSlider::groove:vertical {\n            width: 4px;\n'
            'QSlider::handle:vertical\n{\n    height:30px;\n    width:10px;\n\tmargin: -15 -7px;\n'
            '\tborder-image: url(:/new/prefix1/image/STGEQ_Fader_Red.png);\n }')
 PAN = ('QSlider::groove:horizontal {\n        height:5px;\n\t\t\n'
-       '\tbackground-color: rgb(255, 255, 255,0);\n}\n\nQSlider::handle:horizontal\n{\n'
+       '\tbackground-color: rgba(255, 255, 255,0);\n}\n\nQSlider::handle:horizontal\n{\n'
        '        height:13px;\n        width:15px;\n\t\tmargin:-5px 0px;\n'
        '\tborder-image: url(:/new/prefix1/image/button2.png);\n }\n\n'
        ' QSlider::add-page:horizontal {\n    margin-left:11px; \n'
@@ -50,7 +51,7 @@ PAN = ('QSlider::groove:horizontal {\n        height:5px;\n\t\t\n'
        ' QSlider::sub-page:horizontal {\n      margin-right:12px; \n'
        '\t\tbackground-color: rgb(100, 100,100);\n     border-radius:2px;\n } ')
 GREY_LABEL = 'QLabel{\n\tborder:0px;\n\tcolor:rgb(150,150,150);\n\tborder-radius:0px;\n}\n'
-CLEAR_LABEL = 'background-color: rgb(211, 211, 211,0);'
+CLEAR_LABEL = 'background-color: rgba(211, 211, 211,0);'
 HEADER = 'QLabel{\n\tborder:0px;\n}'
 HEADER_FONT = ('方正兰亭黑简体', 11, True)
 

@@ -15,10 +15,10 @@ const char PopupListSheet[] =
 
 const char PageScrollBarSheet[] =
     "QScrollBar:horizontal {border: opx;background-color: rgb(60, 60,60);height: 12px;}"
-    "QScrollBar::handle:horizontal {background: rgb(0, 0, 0,80);margin: 1px 0px 0px 0px;border-radius:5px;min-width: 20px;}"
-    "QScrollBar::handle:horizontal:hover{background: rgb(0,0,0,100);}"
-    "QScrollBar::add-line:horizontal {border: 0px;background-color: rgb(255, 255, 255,0);width: 10px;subcontrol-position: right;subcontrol-origin: margin;}"
-    "QScrollBar::sub-line:horizontal {border:0px;background-color: rgb(255, 255, 255,0);width: 20px;subcontrol-position: left;subcontrol-origin: margin;}"
+    "QScrollBar::handle:horizontal {background: rgba(0, 0, 0,80);margin: 1px 0px 0px 0px;border-radius:5px;min-width: 20px;}"
+    "QScrollBar::handle:horizontal:hover{background: rgba(0,0,0,100);}"
+    "QScrollBar::add-line:horizontal {border: 0px;background-color: rgba(255, 255, 255,0);width: 10px;subcontrol-position: right;subcontrol-origin: margin;}"
+    "QScrollBar::sub-line:horizontal {border:0px;background-color: rgba(255, 255, 255,0);width: 20px;subcontrol-position: left;subcontrol-origin: margin;}"
     "QScrollBar:left-arrow:horizontal, QScrollBar::right-arrow:horizontal {border: 0px;width: 3px;height: 3px;}"
     "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {background: none;}";
 

@@ -10,7 +10,7 @@
 
 const char switchOffSheet[] =
     "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    "
-    "color: rgb(150,150,150);    background-color: rgb(83, 26, 26,0);}"
+    "color: rgb(150,150,150);    background-color: rgba(83, 26, 26,0);}"
     "QToolButton:hover{    border: 1px solid rgb(150,150,150);}"
     "QToolButton:pressed{    border: 1px solid rgb(150,150,150);}";
 const char switchOnSheet[] =
@@ -30,7 +30,7 @@ const char PflOnSheet[] =
     "QToolButton:pressed{    background-color: rgb(180, 180, 56);}";
 const char PreSheet[] =
     "QToolButton{    border-radius: 2px;    border: 1px solid rgb(50,50,50);    "
-    "color:rgb(150,150,150);    background-color: rgb(222, 222, 222,0);}"
+    "color:rgb(150,150,150);    background-color: rgba(222, 222, 222,0);}"
     "QToolButton:hover{    border: 1px solid rgb(150,150,150);}"
     "QToolButton:pressed{    border: 1px solid rgb(150,150,150);}";
 const char PostSheet[] =

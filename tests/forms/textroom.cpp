@@ -9,15 +9,20 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -33,6 +38,7 @@ struct Text
     Qt::Alignment alignment;
     bool heightCounts;
     QRect room = box;
+    QRect fixedInk = QRect();   // where the widget draws it, when not placed by alignment
 };
 
 // The pixels the glyphs cover more than half, with the text aligned in its
@@ -101,6 +107,43 @@ Text buttonText(const QAbstractButton *button)
     return {button->text(), button->font(), room, alignment, true};
 }
 
+// A line edit draws its text within the area inside its frame and text
+// margins, less two pixels on either side, placed by its alignment; a text
+// that does not fit there with the cursor is scrolled and cut at one side.
+Text lineEditText(const QLineEdit *edit)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.rect = edit->contentsRect();
+    opt.lineWidth = edit->hasFrame()
+        ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    opt.state |= QStyle::State_Sunken;
+    const QMargins margins = edit->textMargins() + QMargins(2, 0, 2, 0);
+    const QRect area = edit->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &opt, edit).marginsRemoved(margins);
+    Text t{edit->displayText(), edit->font(), area, edit->alignment(), true};
+
+    const int width = qCeil(QFontMetricsF(edit->font()).horizontalAdvance(t.text)) + 1;
+    int x = area.left();
+    if (t.alignment & Qt::AlignRight)
+        x = area.left() + area.width() - width;
+    else if (t.alignment & Qt::AlignHCenter)
+        x = area.left() + (area.width() - width) / 2;
+    const QRect glyphs = inkIn(t);
+    t.fixedInk = QRect(x, glyphs.top(), width, glyphs.height());
+    return t;
+}
+
+// A text edit shows its document in the viewport and scrolls what does not
+// fit; the document's margins are part of what must fit.
+Text textEditText(const QTextEdit *edit)
+{
+    const QRect viewport = edit->viewport()->geometry();
+    Text t{edit->toPlainText(), edit->font(), viewport, Qt::AlignLeft | Qt::AlignTop, true};
+    t.fixedInk = QRect(viewport.topLeft(), edit->document()->size().toSize());
+    return t;
+}
+
 // Any item of a combo box may become the one shown in its edit field, left of
 // the arrow.
 QVector<Text> comboTexts(const QComboBox *combo)
@@ -166,6 +209,10 @@ QVector<Text> textsOf(const QWidget *w)
         return button->text().isEmpty() ? QVector<Text>() : QVector<Text>{buttonText(button)};
     if (const auto *combo = qobject_cast<const QComboBox *>(w))
         return comboTexts(combo);
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->text().isEmpty() ? QVector<Text>() : QVector<Text>{lineEditText(edit)};
+    if (const auto *edit = qobject_cast<const QTextEdit *>(w))
+        return edit->document()->isEmpty() ? QVector<Text>() : QVector<Text>{textEditText(edit)};
     if (const auto *box = qobject_cast<const QGroupBox *>(w))
         return box->title().isEmpty() ? QVector<Text>() : QVector<Text>{groupBoxTitle(box)};
     if (const auto *bar = qobject_cast<const QTabBar *>(w))
@@ -247,7 +294,8 @@ private:
         if (box && visible != w->rect().translated(offset))
             form.cutBoxes << w->objectName();
         for (const Text &t : own) {
-            form.texts.append({w, t.text, space, inkIn(t).translated(offset),
+            const QRect ink = t.fixedInk.isNull() ? inkIn(t) : t.fixedInk;
+            form.texts.append({w, t.text, space, ink.translated(offset),
                                t.room.translated(offset).intersected(visible), visible,
                                t.heightCounts, pages});
         }

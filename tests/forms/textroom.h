@@ -3,11 +3,11 @@
 
 // The texts a widget tree shows and the room each one gets. One walk over the
 // visible widgets collects every label, button, check and radio box text,
-// every combo item, group-box title and tab caption with where its ink falls
-// (the widget's own font, alignment and style) and the part of the widget it
-// may be drawn in; the faults are the texts that do not fit their room, texts
-// of different widgets that are shown at once and overlap, and group boxes
-// whose frame is cut off.
+// every combo item, group-box title, tab caption, line edit text and text
+// edit document with where its ink falls (the widget's own font, alignment
+// and style) and the part of the widget it may be drawn in; the faults are
+// the texts that do not fit their room, texts of different widgets that are
+// shown at once and overlap, and group boxes whose frame is cut off.
 
 #include <QPair>
 #include <QRect>

@@ -16,27 +16,29 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
 
-// Drops the pages' debug lines and the style parser's complaints about the
-// forms' own colour quirks, so that the faults stand out.
+// Drops the pages' debug lines, so that the faults stand out.
 QtMessageHandler previousHandler = nullptr;
 void quiet(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type != QtDebugMsg && !message.startsWith(QLatin1String("QCssParser::")))
+    if (type != QtDebugMsg)
         previousHandler(type, context, message);
 }
 
 // What the walk must find fault with, each planted as the widget "victim".
 enum class Planted {
     NarrowLabel, NarrowButton, NarrowRadioButton, WideComboItem, WideGroupTitle,
-    GroupBoxPastItsParent, CrowdedTabs, OverlappingLabels, HiddenNarrowLabel
+    GroupBoxPastItsParent, CrowdedTabs, OverlappingLabels, HiddenNarrowLabel,
+    NarrowLineEdit, TallTextEdit
 };
 
 void plant(Planted kind, QWidget *window)
@@ -93,6 +95,15 @@ void plant(Planted kind, QWidget *window)
         victim->setGeometry(0, 0, 40, 20);
         victim->hide();
         break;
+    case Planted::NarrowLineEdit:
+        victim = new QLineEdit(QStringLiteral("192.168.100.200"), window);
+        victim->setGeometry(0, 0, 60, 24);
+        break;
+    case Planted::TallTextEdit:
+        victim = new QTextEdit(window);
+        static_cast<QTextEdit *>(victim)->setPlainText(QStringLiteral("Model\n\nVersions\n\nDate"));
+        victim->setGeometry(0, 0, 150, 40);
+        break;
     }
     victim->setObjectName(QStringLiteral("victim"));
 }
@@ -137,6 +148,8 @@ void TestFormTexts::faultsFound_data()
     QTest::newRow("tabs wider than their bar") << Planted::CrowdedTabs << true;
     QTest::newRow("overlapping labels") << Planted::OverlappingLabels << true;
     QTest::newRow("hidden narrow label") << Planted::HiddenNarrowLabel << false;
+    QTest::newRow("line edit narrower than its text") << Planted::NarrowLineEdit << true;
+    QTest::newRow("text edit lower than its text") << Planted::TallTextEdit << true;
 }
 
 void TestFormTexts::faultsFound()

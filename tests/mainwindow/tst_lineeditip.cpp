@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <memory>
+
 #include "mixermodel.h"
 #include "networkdialog.h"
 #include "qlineeditip.h"
@@ -108,57 +110,64 @@ void TestLineEditIp::paddedFormat()
 
 void TestLineEditIp::paddedEditing_data()
 {
-    // The editor's width, in dot widths, when the font is given: 27 leaves
-    // room for one blank on each side of a dot, 35 for two.
-    QTest::addColumn<int>("widthInDots");
+    QTest::addColumn<int>("blanks");           // on each side of a dot
     QTest::addColumn<QString>("shown");        // of 123.45.6.78
     QTest::addColumn<int>("afterOctet1");      // cursor just after 123
     QTest::addColumn<int>("beforeOctet2");     // just before 45
     QTest::addColumn<int>("afterOctet2");      // just after 45
     QTest::addColumn<int>("beforeField3");     // before the blank opening " 6 "
-    QTest::newRow("one blank") << 27 << "123 . 45  .  6  . 78" << 3 << 6 << 8 << 12;
-    QTest::newRow("two blanks") << 35 << "123  .  45   .   6   .  78" << 3 << 8 << 10 << 16;
+    QTest::newRow("one blank") << 1 << "123 . 45  .  6  . 78" << 3 << 6 << 8 << 12;
+    QTest::newRow("two blanks") << 2 << "123  .  45   .   6   .  78" << 3 << 8 << 10 << 16;
 }
 
 void TestLineEditIp::paddedEditing()
 {
-    QFETCH(int, widthInDots);
+    QFETCH(int, blanks);
     QFETCH(QString, shown);
     QFETCH(int, afterOctet1);
     QFETCH(int, beforeOctet2);
     QFETCH(int, afterOctet2);
     QFETCH(int, beforeField3);
-    QWidget parent;
-    QLineEditIP editor(&parent);
     QFont font;
     font.setPointSize(20);
-    const int dot = QFontMetrics(font).horizontalAdvance(QLatin1Char('.'));
-    QVERIFY(dot > 0);
-    editor.resize(widthInDots * dot, 30);
-    editor.setIpFont(font);
-    QCOMPARE(font.pointSize(), 20);               // wide enough: not shrunk
 
-    editor.setAddress(QStringLiteral("123.45.6.78"));
-    QCOMPARE(editor.text(), shown);
-    QCOMPARE(editor.address(), QStringLiteral("123.45.6.78"));
+    // The narrowest editor that pads each dot with that many blanks; from the
+    // width the widest address needs, the blanks come one by one.
+    QWidget parent;
+    auto editor = std::make_unique<QLineEditIP>(&parent);
+    const int widest = editor->widthForAddresses(font);
+    int padded = 0;
+    for (int width = widest; padded < blanks && width < 2 * widest; ++width) {
+        editor = std::make_unique<QLineEditIP>(&parent);
+        editor->resize(width, 30);
+        QFont given = font;
+        editor->setIpFont(given);
+        QCOMPARE(given.pointSize(), 20);          // wide enough: not shrunk
+        padded = editor->formatAddress(QStringLiteral("123.123")).count(QLatin1Char(' ')) / 2;
+    }
+    QCOMPARE(padded, blanks);
+
+    editor->setAddress(QStringLiteral("123.45.6.78"));
+    QCOMPARE(editor->text(), shown);
+    QCOMPARE(editor->address(), QStringLiteral("123.45.6.78"));
 
     // Left and Right jump over a whole separator.
-    editor.setCursorPosition(afterOctet1);
-    QTest::keyClick(&editor, Qt::Key_Right);
-    QCOMPARE(editor.cursorPosition(), beforeOctet2);
-    QTest::keyClick(&editor, Qt::Key_Left);
-    QCOMPARE(editor.cursorPosition(), afterOctet1);
-    editor.setCursorPosition(afterOctet2);
-    QTest::keyClick(&editor, Qt::Key_Right);
-    QCOMPARE(editor.cursorPosition(), beforeField3);
+    editor->setCursorPosition(afterOctet1);
+    QTest::keyClick(editor.get(), Qt::Key_Right);
+    QCOMPARE(editor->cursorPosition(), beforeOctet2);
+    QTest::keyClick(editor.get(), Qt::Key_Left);
+    QCOMPARE(editor->cursorPosition(), afterOctet1);
+    editor->setCursorPosition(afterOctet2);
+    QTest::keyClick(editor.get(), Qt::Key_Right);
+    QCOMPARE(editor->cursorPosition(), beforeField3);
 
     // A third digit typed into the middle of an octet followed by a dot puts
     // the cursor at the start of the next octet.
-    editor.setAddress(QStringLiteral("12.45"));
-    editor.setCursorPosition(2);
-    QTest::keyClick(&editor, Qt::Key_3);
-    QCOMPARE(editor.address(), QStringLiteral("123.45"));
-    QCOMPARE(editor.cursorPosition(), editor.text().indexOf(QLatin1Char('4')));
+    editor->setAddress(QStringLiteral("12.45"));
+    editor->setCursorPosition(2);
+    QTest::keyClick(editor.get(), Qt::Key_3);
+    QCOMPARE(editor->address(), QStringLiteral("123.45"));
+    QCOMPARE(editor->cursorPosition(), editor->text().indexOf(QLatin1Char('4')));
 }
 
 void TestLineEditIp::typing_data()
@@ -326,8 +335,8 @@ void TestLineEditIp::dialogShowsAndStores()
     devicePort = QStringLiteral("8080");
     NetWorkDialog dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
-    QCOMPARE(dialog.minimumSize(), QSize(255, 120));
-    QCOMPARE(dialog.maximumSize(), QSize(255, 120));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(dialog.width() >= 255 && dialog.height() >= 120);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("网络设置"));
     auto *address = dialog.findChild<QLineEditIP *>(QStringLiteral("lineEdit_net"));
     auto *port = dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit_num"));

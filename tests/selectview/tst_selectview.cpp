@@ -33,15 +33,15 @@ const char *const pflOn =
 const char *const phantomOn =
     "QToolButton{    border-radius: 3px;    color:rgb(150,150,150);    border: 1px solid rgb(50,50,50);    background-color: rgb(41, 83, 41);}QToolButton:hover{    background-color: rgb(49, 100, 49);}QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
 const char *const switchOff =
-    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(150,150,150);    background-color: rgb(83, 26, 26,0);}QToolButton:hover{    border: 1px solid rgb(150,150,150);}QToolButton:pressed{    border: 1px solid rgb(150,150,150);}";
+    "QToolButton{    border: 1px solid rgb(50,50,50);    border-radius: 3px;    color: rgb(150,150,150);    background-color: rgba(83, 26, 26,0);}QToolButton:hover{    border: 1px solid rgb(150,150,150);}QToolButton:pressed{    border: 1px solid rgb(150,150,150);}";
 const char *const leftOn =
     "QToolButton{    border-radius: 3px;    border: 1px solid rgb(50,50,50);    color:rgb(150,150,150);    border-right:0px;    background-color: rgb(41, 83, 41);}QToolButton:hover{    background-color: rgb(49, 100, 49);}QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
 const char *const leftOff =
-    "QToolButton{    border-radius: 3px;    border: 1px solid rgb(50,50,50);    border-right:0px;    color: rgb(150,150,150);    background-color: rgb(83, 26, 26,0);}QToolButton:hover{    border: 1px solid rgb(150,150,150);    border-right:0px;}QToolButton:pressed{    border: 1px solid rgb(150,150,150);    border-right:0px;}";
+    "QToolButton{    border-radius: 3px;    border: 1px solid rgb(50,50,50);    border-right:0px;    color: rgb(150,150,150);    background-color: rgba(83, 26, 26,0);}QToolButton:hover{    border: 1px solid rgb(150,150,150);    border-right:0px;}QToolButton:pressed{    border: 1px solid rgb(150,150,150);    border-right:0px;}";
 const char *const rightOn =
     "QToolButton{    border-radius: 3px;    border: 1px solid rgb(50,50,50);    color:rgb(150,150,150);    background-color: rgb(41, 83, 41);    border-left:0px;}QToolButton:hover{    background-color: rgb(49, 100, 49);}QToolButton:pressed{    background-color: rgb(49, 100, 49);}";
 const char *const rightOff =
-    "QToolButton{    color: rgb(150,150,150);    border-radius: 3px;    border: 1px solid rgb(50,50,50);    border-left:0px;    background-color: rgb(83, 26, 26,0);}QToolButton:hover{    border: 1px solid rgb(150,150,150);    border-left:0px;}QToolButton:pressed{    border: 1px solid rgb(150,150,150);    border-left:0px;}";
+    "QToolButton{    color: rgb(150,150,150);    border-radius: 3px;    border: 1px solid rgb(50,50,50);    border-left:0px;    background-color: rgba(83, 26, 26,0);}QToolButton:hover{    border: 1px solid rgb(150,150,150);    border-left:0px;}QToolButton:pressed{    border: 1px solid rgb(150,150,150);    border-left:0px;}";
 const char *const busSelected =
     "QToolButton{border:1px solid rgb(255,255,255); color:rgb(255,255,255);}";
 

@@ -14,17 +14,17 @@ const char *const sheet1 =
 const char *const sheet8 =
     "QFrame{\n\tbackground-color: rgb(40,40,40);\n\tborder:1px solid rgb(80,80,80);\n\tborder-bottom:0px;\n}\n\n\nQToolButton\n{\n\tborder: 1px solid rgb(50,50,50);\n    border-radius:4px;\n\tcolor: rgb(150,150, 150);\n\tbackground-color: rgb(0, 47, 83);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(0, 56, 100);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(0, 56, 100);\n}";
 const char *const sheet11 =
-    "QProgressBar {\n\t\ntext-align: center;\nborder: 1px solid grey;\nborder-top-right-radius: 7px;\nborder-top-left-radius: 7px;\nborder-bottom:0px;\nbackground-color: rgb(255, 0, 0,50);\n}\nQProgressBar::chunk\n{   \n\tbackground-color: rgb(220, 0, 0);\n\tborder-top-right-radius: 6px;\n   border-top-left-radius: 6px;\n}";
+    "QProgressBar {\n\t\ntext-align: center;\nborder: 1px solid grey;\nborder-top-right-radius: 7px;\nborder-top-left-radius: 7px;\nborder-bottom:0px;\nbackground-color: rgba(255, 0, 0,50);\n}\nQProgressBar::chunk\n{   \n\tbackground-color: rgb(220, 0, 0);\n\tborder-top-right-radius: 6px;\n   border-top-left-radius: 6px;\n}";
 const char *const sheet14 =
-    "QLabel{\n\tbackground-color: rgb(255, 255, 255，0);\n\tborder:0px;\n}";
+    "QLabel{\n\tbackground-color: rgba(255, 255, 255,0);\n\tborder:0px;\n}";
 const char *const sheet19 =
     "QSlider::groove:vertical {\n            width: 4px;\n            background: rgb(0,0,0);\n\t\t\tborder-radius:2px;\n\tmargin: 20 0px;\n}\n\nQSlider::handle:vertical\n{\n    height:40px;\n    width:10px;\n\tmargin: -20 -11px;\n\tborder-image: url(:/new/prefix1/image/Fader.png);\n }\n\nQSlider::handle:vertical:focus\n{\n\tborder-image: url(:/new/prefix1/image/Fader_hover .png);\n}\n\nQSlider::handle:vertical:hover\n{\n\tborder-image: url(:/new/prefix1/image/Fader_hover .png);\n}";
 const char *const sheet23 =
-    "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0, 0,0);\n\t\n\tbackground-color: rgb(229, 74, 74);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(255, 79, 79);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(221, 242, 255,0);\n}";
+    "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0, 0,0);\n\t\n\tbackground-color: rgb(229, 74, 74);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(255, 79, 79);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgba(221, 242, 255,0);\n}";
 const char *const sheet24 =
-    "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0, 0,0);\n\t\n\tbackground-color: rgb(180,58,58);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(255, 79, 79);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgb(221, 242, 255,0);\n}";
+    "QToolButton\n{\n\tborder: 1px solid gray;\n    border-radius: 3px;\n\tcolor: rgb(0, 0,0);\n\t\n\tbackground-color: rgb(180,58,58);\n}\n\nQToolButton:hover\n{\n\tbackground-color: rgb(255, 79, 79);\n}\n\nQToolButton:pressed\n{\n\tbackground-color: rgba(221, 242, 255,0);\n}";
 const char *const sheet31 =
-    "\nQToolButton\n{\n\tborder-radius: 3px;\n\tborder: 1px solid rgb(50,50,50);\n\tborder-right:0px;\n\tcolor: rgb(150,150,150);\n\tbackground-color: rgb(83, 26, 26,0);\n}\n\nQToolButton:hover\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-right:0px;\n}\n\n\nQToolButton:pressed\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-right:0px;\n}";
+    "\nQToolButton\n{\n\tborder-radius: 3px;\n\tborder: 1px solid rgb(50,50,50);\n\tborder-right:0px;\n\tcolor: rgb(150,150,150);\n\tbackground-color: rgba(83, 26, 26,0);\n}\n\nQToolButton:hover\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-right:0px;\n}\n\n\nQToolButton:pressed\n{\n\tborder: 1px solid rgb(150,150,150);\n\tborder-right:0px;\n}";
 
 // Every strip: its frame, then the objects inside the frame (column layout,
 // title, enter / mute / PFL, rows 5-7, value label, fader).
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(ui.horizontalLayout_38->spacing(), 0);
         QCOMPARE(ui.verticalLayout_5->spacing(), 0);
         QCOMPARE(ui.verticalLayout->spacing(), 8);
-        QCOMPARE(ui.verticalLayout->contentsMargins(), QMargins(8, 8, 8, 8));
+        QCOMPARE(ui.verticalLayout->contentsMargins(), QMargins(7, 8, 7, 8));
         QCOMPARE(ui.horizontalLayout->spacing(), 2);
         QCOMPARE(ui.horizontalLayout_21->contentsMargins(), QMargins(8, 0, 8, 0));
     }
