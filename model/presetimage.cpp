@@ -283,13 +283,13 @@ void read(const Layout &layout, const QByteArray &data, const char *pairLog)
     });
 }
 
-// The image of the model; with `bounded`, every value as a frame would send
-// it. Logs the L/R pairs with the value written.
-QByteArray writeImage(bool bounded)
+// The stream of the model in the layout; with `bounded`, every value as a
+// frame would send it. Logs the L/R pairs with the value written with
+// `pairLog` unless null.
+QByteArray write(const Layout &layout, bool bounded, const char *pairLog)
 {
-    const Layout &layout = imageLayout();
-    QByteArray image(layout.size, Qt::Uninitialized);
-    char *out = image.data();
+    QByteArray data(layout.size, Qt::Uninitialized);
+    char *out = data.data();
     for (const Slot &s : layout.entries) {
         qint32 v = s.byte ? qint32(*s.byte) : *s.field;
         if (bounded)
@@ -297,9 +297,15 @@ QByteArray writeImage(bool bounded)
         if (s.wide)
             *out++ = char((v >> 8) & 0xFF);
         *out++ = char(v & 0xFF);
-        if (s.pairChannel >= 0)
-            qDebug().noquote() << QStringLiteral("保存的左右数据：") << int(s.pairChannel) << int(s.pairSide) << v;
+        if (pairLog && s.pairChannel >= 0)
+            qDebug().noquote() << QString::fromUtf8(pairLog) << int(s.pairChannel) << int(s.pairSide) << v;
     }
+    return data;
+}
+
+QByteArray writeImage(bool bounded)
+{
+    const QByteArray image = write(imageLayout(), bounded, "保存的左右数据：");
     qDebug() << image.size();
     return image;
 }
@@ -335,6 +341,11 @@ int presetImageFieldOutOfRange(const QByteArray &image)
             bad = offset;
     });
     return bad;
+}
+
+QByteArray serialiseDeviceDump()
+{
+    return write(dumpLayout(), false, nullptr);
 }
 
 void parseDeviceDump(const QByteArray &dump)

@@ -25,5 +25,8 @@ void parsePresetImage(const QByteArray &image);
 // range. The codec itself stores what it is given.
 int presetImageFieldOutOfRange(const QByteArray &image);
 void parseDeviceDump(const QByteArray &dump);
+// The device's state dump of the current model, byte for byte: what the
+// mixer answers the dump request with in this state.
+QByteArray serialiseDeviceDump();
 
 #endif // PRESETIMAGE_H

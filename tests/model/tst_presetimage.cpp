@@ -353,6 +353,7 @@ void TestPresetImage::roundTrip()
         d.append(char(footSwitch));
         bytes = d;
         QCOMPARE(bytes.size(), 968);
+        QCOMPARE(serialiseDeviceDump(), bytes);
     }
     const Snapshot written = Snapshot::take();
     fillDistinct(2);
@@ -383,8 +384,7 @@ void TestPresetImage::roundTrip()
                      qPrintable(QString("output %1 field %2").arg(r).arg(f)));
     QCOMPARE(currentUserPreset, dump ? written.userPreset : other.userPreset);
     QCOMPARE(footSwitch, dump ? written.foot : other.foot);
-    if (!dump)
-        QCOMPARE(serialiseModel(), bytes);
+    QCOMPARE(dump ? serialiseDeviceDump() : serialiseModel(), bytes);
 }
 
 void TestPresetImage::presetKeepsMutePfl()

@@ -1,12 +1,17 @@
 // fake-mixer: a stand-in mixer on 127.0.0.1 for trying the program by hand.
 // Usage: fake-mixer [--port N] [--seconds S] [--flood R] [--cut-dump B]
-//                   [--dump FILE] [--split-replies MS]
+//                   [--dump FILE] [--split-replies MS] [--dump-gap MS]
+//                   [--answer-gap MS]
 // Answers the link check and every frame; once a peer is connected it sends a
-// level report every second, or R reports per second with --flood. With
-// --cut-dump it sends only the first B bytes of the state dump and then closes
-// the connection. --dump sends the bytes of FILE as its state (cut or padded
-// with zeros to 968 bytes); --split-replies writes every short reply in two
-// parts MS apart. Stops by itself after S seconds (default 600).
+// level report every second, or R reports per second with --flood. Its state
+// is that of a mixer just reset (every value in range, nothing muted, faders
+// at 0 dB), or the bytes of FILE with --dump (cut or padded with zeros to 968
+// bytes). As a slow or lossy
+// line: --cut-dump sends only the first B bytes of the state dump and then
+// closes the connection; --split-replies writes every short reply in two
+// parts MS apart; --dump-gap writes the dump in two parts MS apart;
+// --answer-gap writes the link check's answer in two parts MS apart. Stops by
+// itself after S seconds (default 600).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +20,36 @@
 #include <QTimer>
 
 #include "fakemixer.h"
+#include "mixermodel.h"
+#include "presetimage.h"
+
+namespace {
+
+// A mixer just reset: the program's start values (every one in range),
+// nothing muted or listened to, every fader at 0 dB.
+QByteArray resetMixerState()
+{
+    constexpr qint32 FaderZeroDb = 190;
+    setModelStartValues();
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        qint32 *record = channelRecord(channel);
+        record[InputChannelData::mute] = 0;   // the first two fields of every record
+        record[InputChannelData::pfl] = 0;
+        record[faderIndex(channel)] = FaderZeroDb;
+    }
+    return serialiseDeviceDump();
+}
+
+// A whole-number option with its bounds; the value is read into `value`.
+struct NumberOption
+{
+    QCommandLineOption option;
+    int min;
+    int max;
+    int value;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -22,44 +57,42 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in mixer on 127.0.0.1"));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-        QStringLiteral("TCP port to listen on (default 8080)."), QStringLiteral("N"), QStringLiteral("8080"));
-    const QCommandLineOption secondsOption(QStringLiteral("seconds"),
-        QStringLiteral("Stop after this many seconds (default 600)."), QStringLiteral("S"), QStringLiteral("600"));
-    const QCommandLineOption floodOption(QStringLiteral("flood"),
-        QStringLiteral("Send this many level reports per second."), QStringLiteral("R"), QStringLiteral("0"));
-    const QCommandLineOption cutOption(QStringLiteral("cut-dump"),
-        QStringLiteral("Close the connection after this many bytes of the state dump."),
-        QStringLiteral("B"), QStringLiteral("-1"));
+    const auto number = [](const char *name, const char *help, const char *valueName,
+                           const char *fallback, int min, int max) {
+        return NumberOption{QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help),
+                                               QString::fromLatin1(valueName),
+                                               QString::fromLatin1(fallback)),
+                            min, max, 0};
+    };
+    NumberOption port = number("port", "TCP port to listen on (default 8080).", "N", "8080", 0, 65535);
+    NumberOption seconds = number("seconds", "Stop after this many seconds (default 600).", "S", "600",
+                                  1, 24 * 3600);
+    NumberOption flood = number("flood", "Send this many level reports per second.", "R", "0", 0, 100000);
+    NumberOption cut = number("cut-dump", "Close the connection after this many bytes of the state dump.",
+                              "B", "-1", -1, FakeMixer::dumpSize);
+    NumberOption split = number("split-replies", "Write every short reply in two parts this many ms apart.",
+                                "MS", "0", 0, 10000);
+    NumberOption dumpGap = number("dump-gap", "Write the state dump in two parts this many ms apart.",
+                                  "MS", "0", 0, 10000);
+    NumberOption answerGap = number("answer-gap",
+                                    "Write the link check's answer in two parts this many ms apart.",
+                                    "MS", "0", 0, 10000);
+    NumberOption *numbers[] = {&port, &seconds, &flood, &cut, &split, &dumpGap, &answerGap};
     const QCommandLineOption dumpOption(QStringLiteral("dump"),
         QStringLiteral("Send the bytes of this file as the state dump."), QStringLiteral("FILE"));
-    const QCommandLineOption splitOption(QStringLiteral("split-replies"),
-        QStringLiteral("Write every short reply in two parts this many ms apart."),
-        QStringLiteral("MS"), QStringLiteral("0"));
-    parser.addOption(portOption);
-    parser.addOption(secondsOption);
-    parser.addOption(floodOption);
-    parser.addOption(cutOption);
+    for (NumberOption *n : numbers)
+        parser.addOption(n->option);
     parser.addOption(dumpOption);
-    parser.addOption(splitOption);
     parser.process(app);
 
     QTextStream out(stdout);
-    bool portOk = false;
-    const uint port = parser.value(portOption).toUInt(&portOk);
-    bool secondsOk = false;
-    const int seconds = parser.value(secondsOption).toInt(&secondsOk);
-    bool floodOk = false;
-    const int flood = parser.value(floodOption).toInt(&floodOk);
-    bool cutOk = false;
-    const int cut = parser.value(cutOption).toInt(&cutOk);
-    bool splitOk = false;
-    const int splitMs = parser.value(splitOption).toInt(&splitOk);
-    if (!portOk || port > 65535 || !secondsOk || seconds < 1 || seconds > 24 * 3600
-        || !floodOk || flood < 0 || flood > 100000 || !cutOk || cut < -1 || !splitOk
-        || splitMs < 0 || splitMs > 10000) {
-        out << "fake-mixer: bad --port, --seconds, --flood, --cut-dump or --split-replies\n";
-        return 2;
+    for (NumberOption *n : numbers) {
+        bool ok = false;
+        n->value = parser.value(n->option).toInt(&ok);
+        if (!ok || n->value < n->min || n->value > n->max) {
+            out << "fake-mixer: bad --" << n->option.names().first() << "\n";
+            return 2;
+        }
     }
     QByteArray dump;
     if (parser.isSet(dumpOption)) {
@@ -69,14 +102,16 @@ int main(int argc, char *argv[])
             return 2;
         }
         dump = file.read(FakeMixer::dumpSize);
+    } else {
+        dump = resetMixerState();
     }
 
     FakeMixer mixer;
-    if (!mixer.listen(quint16(port))) {
-        out << "fake-mixer: cannot listen on 127.0.0.1:" << port << "\n";
+    if (!mixer.listen(quint16(port.value))) {
+        out << "fake-mixer: cannot listen on 127.0.0.1:" << port.value << "\n";
         return 1;
     }
-    out << "fake-mixer listening on 127.0.0.1:" << mixer.port() << " for " << seconds << " s\n";
+    out << "fake-mixer listening on 127.0.0.1:" << mixer.port() << " for " << seconds.value << " s\n";
     out.flush();
 
     QObject::connect(&mixer, &FakeMixer::peerConnected, [&] { out << "peer connected\n"; out.flush(); });
@@ -86,12 +121,14 @@ int main(int argc, char *argv[])
         out.flush();
     });
 
-    mixer.setDumpCut(cut);
-    mixer.setSplitReplies(splitMs);
-    if (parser.isSet(dumpOption))
-        mixer.setDump(dump);
-    if (flood > 0)
-        mixer.setLevelFlood(flood);
+    mixer.setDump(dump);
+    mixer.setDumpCut(cut.value);
+    mixer.setSplitReplies(split.value);
+    if (dumpGap.value > 0)
+        mixer.setDumpSplit(2, dumpGap.value);
+    mixer.setLinkCheckAnswerSplit(answerGap.value);
+    if (flood.value > 0)
+        mixer.setLevelFlood(flood.value);
 
     QTimer levels;
     int step = 0;
@@ -101,9 +138,9 @@ int main(int argc, char *argv[])
         step = (step + 1) % 16;
         mixer.sendLevels(quint8(step * 16), quint8(255 - step * 16));
     });
-    if (flood == 0)
+    if (flood.value == 0)
         levels.start(1000);
 
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    QTimer::singleShot(seconds.value * 1000, &app, &QCoreApplication::quit);
     return app.exec();
 }
