@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
         app.installTranslator(&translator);
         const QString failure = app.guardFailure();
         qCritical().noquote() << failure;
-        QMessageBox::critical(nullptr, QString(), failure);
+        QMessageBox::information(nullptr, QString(), failure);
         return 1;
     }
 
