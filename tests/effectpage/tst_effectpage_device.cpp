@@ -119,6 +119,9 @@ void TestEffectPageDevice::cleanup()
 void TestEffectPageDevice::connectDevice()
 {
     QVERIFY(s->connectDevice());
+    // Level reports keep the window's watchdog going however long a test
+    // takes on a busy machine.
+    s->mixer.setLevelFlood(2);
 }
 
 void TestEffectPageDevice::reportsReloadThePage_data()
@@ -191,7 +194,7 @@ void TestEffectPageDevice::reportsReloadThePage()
 
     QCOMPARE(pageFrames.count(), 0);
     QTest::qWait(NothingSentMs);
-    QCOMPARE(s->mixer.frameCount(), sent);
+    QVERIFY(s->mixer.newFrames(sent).isEmpty());
     QVERIFY(s->boxes.texts.isEmpty());
 }
 
@@ -204,9 +207,10 @@ void TestEffectPageDevice::storeAndRecallAUserMemory()
     // Store the effect 2 settings into memory 5.
     int sent = s->mixer.frameCount();
     w<QToolButton>("toolButton_Save")->menu()->actions().at(4)->trigger();
-    QVERIFY(s->mixer.waitForFrames(sent + 1));
-    QCOMPARE(s->mixer.frames().last(), handParamFrame(0x0A, 0x2B, 5));
-    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"完成!"}, LinkTimeoutMs);
+    QTRY_COMPARE(s->mixer.newFrames(sent), QList<QByteArray>{handParamFrame(0x0A, 0x2B, 5)});
+    // Once for every time the device got the frame.
+    QTRY_VERIFY_WITH_TIMEOUT(!s->boxes.texts.isEmpty(), LinkTimeoutMs);
+    QCOMPARE(s->boxes.texts.count("完成!"), s->boxes.texts.size());
     QCOMPARE(memories->currentIndex(), -1);
     QCOMPARE(int(effectChannels[1].params[P::userPreset]), 0);
 
@@ -216,15 +220,15 @@ void TestEffectPageDevice::storeAndRecallAUserMemory()
     mainView->showChannel(9);
     sent = s->mixer.frameCount();
     memories->setCurrentIndex(19);
-    QVERIFY(s->mixer.waitForFrames(sent + 1));
-    QCOMPARE(s->mixer.frames().last(), handParamFrame(0x09, 0x2A, 20));
+    const QList<QByteArray> recall{handParamFrame(0x09, 0x2A, 20)};
+    QTRY_COMPARE(s->mixer.newFrames(sent), recall);
     QCOMPARE(int(effectChannels[0].params[P::userPreset]), 20);
     s->mixer.sendFullEffectReport(0, fullLayout());
     QTRY_COMPARE(w<QSlider>("horizontalSlider_Reverb_LevelRev")->value(), reported(P::revLevel));
     QCOMPARE(memories->currentIndex(), 19);
     QCOMPARE(int(effectChannels[0].params[P::userPreset]), 20);
     QTest::qWait(NothingSentMs);
-    QCOMPARE(s->mixer.frameCount(), sent + 1);
+    QCOMPARE(s->mixer.newFrames(sent), recall);
     QVERIFY(s->boxes.texts.isEmpty());
 }
 

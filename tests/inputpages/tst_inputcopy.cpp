@@ -32,6 +32,7 @@ private:
     QAction *copyAction(int target) const;
 
     std::unique_ptr<DeviceSession> s;
+    int connected = 0;   // frames the device had when the session was up
 };
 
 void TestInputCopy::init()
@@ -52,7 +53,7 @@ void TestInputCopy::connectAndShow(int ch)
     QVERIFY(s->connectDevice());
     s->window->enterInterface(ch);
     QCOMPARE(currentChannel, ch);
-    s->mixer.clearFrames();
+    connected = s->mixer.frameCount();
 }
 
 QAction *TestInputCopy::copyAction(int target) const
@@ -75,9 +76,11 @@ void TestInputCopy::confirmedCopyKeepsTargetStrip()
     QVERIFY(!s->window->isEnabled());   // locked until the device confirms
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"完成!"}, DeviceSession::LinkTimeoutMs);
 
-    QCOMPARE(s->mixer.frames().first().toHex(' '),
+    const QList<QByteArray> sent = s->mixer.newFrames(connected);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().toHex(' '),
              makeFrame(ParamType::SystemCommand, SystemCommand::CopyChannel, 5).toHex(' '));
-    QCOMPARE(s->mixer.frames().first().mid(FrameHeaderSize), QByteArray::fromHex("0441020548"));
+    QCOMPARE(sent.first().mid(FrameHeaderSize), QByteArray::fromHex("0441020548"));
     QVERIFY(s->window->isEnabled());
     for (int f = 0; f < F::FieldCount; ++f) {
         const bool kept = f == F::mute || f == F::pfl || f == F::phantom48V || f == F::fader;

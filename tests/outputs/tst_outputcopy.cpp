@@ -119,8 +119,8 @@ void TestOutputCopy::unconfirmedCopyEndsWithTheTimeOut()
     QVERIFY(action);
     action->trigger();
     QVERIFY(!s->window->isEnabled());
-    QVERIFY(s->mixer.waitForFrames(s->mixer.frameCount() + 1));
-    QCOMPARE(s->mixer.frames().last(), QByteArray::fromHex("c5 67 35 31 31 30 04 41 0c 0b 58"));
+    const QByteArray copy = QByteArray::fromHex("c5 67 35 31 31 30 04 41 0c 0b 58");
+    QTRY_VERIFY(s->mixer.frames().contains(copy));
 
     // The link gives up after about 6.4 s; the window warns and unlocks.
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},

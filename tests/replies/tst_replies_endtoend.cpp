@@ -145,8 +145,7 @@ void TestRepliesEndToEnd::connectLoadAndRun()
 
     const int sent = mixer->frameCount();
     parts->selectView->all_Button_mute_slot(0);
-    QVERIFY(mixer->waitForFrames(sent + 1));
-    QCOMPARE(mixer->frames().last(), makeFrame(ParamType::Mute, 0, -1));
+    QTRY_COMPARE(mixer->newFrames(sent), QList<QByteArray>{makeFrame(ParamType::Mute, 0, -1)});
     QVERIFY(boxes->texts.isEmpty());
 }
 

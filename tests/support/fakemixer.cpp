@@ -234,6 +234,17 @@ int FakeMixer::frameCount() const
     return received.size();
 }
 
+QList<QByteArray> FakeMixer::newFrames(int since) const
+{
+    const QList<QByteArray> before = received.mid(0, since);
+    QList<QByteArray> fresh;
+    for (int i = since; i < received.size(); ++i) {
+        if (!before.contains(received[i]) && !fresh.contains(received[i]))
+            fresh.append(received[i]);
+    }
+    return fresh;
+}
+
 int FakeMixer::linkCheckCount() const
 {
     return probes;

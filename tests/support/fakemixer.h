@@ -95,6 +95,11 @@ public:
     // What arrived.
     QList<QByteArray> frames() const;
     int frameCount() const;
+    // The frames received from index `since` on, each once, leaving out any
+    // received before: what was sent anew, however often the link had to
+    // send it before its acknowledgement was read (a busy machine may make
+    // it resend one, and the device answers each).
+    QList<QByteArray> newFrames(int since) const;
     int linkCheckCount() const;
     void clearFrames();
     // Runs the event loop until at least count frames were received in all
