@@ -65,13 +65,13 @@ void applyEffectReport(M meaning, const char *reply, const ReplyRow &row)
     switch (meaning) {
     case M::EffectModeReport:
         applyModeReport(fx, data);
-        return;
+        break;
     case M::FullEffectReport:
         applyLayoutA(fx, data);
-        return;
+        break;
     case M::EffectStateReport:
         applyLayoutB(fx, data);
-        return;
+        break;
     case M::ReverbProgramReport:
         storeParams(fx, EffectParamBlock::revLevel, data, ReverbParamCount);
         if (selector == FootSwitchEffect2) {
@@ -79,12 +79,12 @@ void applyEffectReport(M meaning, const char *reply, const ReplyRow &row)
                 qDebug() << quint8(data[i]);
             qDebug().noquote() << QByteArray(data, ReverbParamCount).toHex();
         }
-        return;
+        break;
     case M::ModProgramReport:
         storeParams(fx, EffectParamBlock::modLevel, data, ModParamCount);
-        return;
+        break;
     default:
-        return;
+        break;
     }
 }
 
@@ -121,8 +121,9 @@ void dispatchReplies(const QByteArray &replies, const std::function<bool(const R
         switch (meaning) {
         case M::LevelReport: {
             ReplyEvent e = makeEvent(ReplyEvent::LevelReport);
-            e.left = quint8(reply[2]);
-            e.right = quint8(reply[3]);
+            const char *levels = reply + replyDataOffset(row);
+            e.left = quint8(levels[0]);
+            e.right = quint8(levels[1]);
             return handle(e);
         }
         case M::Hello: return handle(makeEvent(ReplyEvent::Hello));
