@@ -154,6 +154,7 @@ void FakeMixer::cutReply(const QByteArray &replyStart, int keptBytes, int levelR
     cutStart = replyStart;
     cutKept = qMax(0, keptBytes);
     cutLevelRate = qMax(0, levelRate);
+    cutCloses = false;
 }
 
 void FakeMixer::setCloseAfter(int bytes)
@@ -184,9 +185,17 @@ void FakeMixer::setDumpSplit(int parts, int gapMs)
     dumpGapMs = qMax(0, gapMs);
 }
 
+// A device that goes away in the middle of the dump: what was written still
+// arrives, then the connection closes.
 void FakeMixer::setDumpCut(int bytes)
 {
-    dumpCut = qMin(bytes, int(dumpSize));
+    if (bytes < 0) {
+        cutStart.clear();
+        return;
+    }
+    const QByteArray head = replyTag + QByteArrayLiteral("\x31\xFF");
+    cutReply(head, head.size() + qMin(bytes, int(dumpSize)));
+    cutCloses = true;
 }
 
 void FakeMixer::setLevelFlood(int reportsPerSecond)
@@ -329,9 +338,7 @@ void FakeMixer::handleFrame(const QByteArray &frame)
     if (answer) {
         const QByteArray reply = replyFor(frame);
         if (isDumpRequest(frame)) {
-            if (dumpCut >= 0)
-                sendCutDump(reply);
-            else if (!sendCut(reply + dumpBytes))
+            if (!sendCut(reply + dumpBytes))
                 writeInParts(reply + dumpBytes);
         } else if (!reply.isEmpty() && !sendCut(reply)) {
             sendAutoReply(reply);
@@ -383,9 +390,10 @@ bool FakeMixer::sendCut(const QByteArray &reply)
 {
     if (cutStart.isEmpty() || !reply.startsWith(cutStart))
         return false;
-    cutStart.clear();
     sendRaw(reply.left(cutKept));
-    if (cutLevelRate > 0)
+    if (cutCloses)
+        closePeer();
+    else if (cutLevelRate > 0)
         setLevelFlood(cutLevelRate);
     return true;
 }
@@ -442,14 +450,6 @@ QByteArray FakeMixer::replyFor(const QByteArray &frame)
     if ((code == reverbProgram || code == modProgram) && frame.size() > lenAt + 3)
         return replyTag + first + second + programParams(code, uchar(frame.at(lenAt + 3)));
     return replyTag + first + second;                    // parameter: channel, code
-}
-
-// A device that goes away in the middle of the dump: what was written still
-// arrives, then the connection closes.
-void FakeMixer::sendCutDump(const QByteArray &head)
-{
-    sendRaw(head + dumpBytes.left(dumpCut));
-    closePeer();
 }
 
 void FakeMixer::writeInParts(const QByteArray &data)

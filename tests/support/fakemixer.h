@@ -73,7 +73,7 @@ public:
     // each one moves both meters a long way.
     void setLevelFlood(int reportsPerSecond);
     qint64 floodReportsSent() const;   // since the flood was last started
-    // Cuts the next reply that begins with `replyStart` (the dump's head
+    // Cuts every reply that begins with `replyStart` (the dump's head
     // 65 82 31 FF included) after `keptBytes` bytes; the rest is never sent.
     // Level reports then follow at levelRate per second (0: none).
     void cutReply(const QByteArray &replyStart, int keptBytes, int levelRate = 0);
@@ -137,7 +137,6 @@ private:
     void sendAutoReply(const QByteArray &reply);
     // Applies a cut set by cutReply; true when `reply` was cut and written.
     bool sendCut(const QByteArray &reply);
-    void sendCutDump(const QByteArray &head);
     void sendDueLevels();
 
     QTcpServer *server = nullptr;
@@ -152,6 +151,7 @@ private:
     QByteArray cutStart;       // the reply to cut, empty: none
     int cutKept = 0;
     int cutLevelRate = 0;
+    bool cutCloses = false;    // the connection closes after the cut (setDumpCut)
     int closeBudget = -1;      // bytes still to write before closing, -1: no limit
     AutoReply replyMode = ReplyAlways;
     int replyNth = 0;
@@ -159,7 +159,6 @@ private:
     QByteArray dumpBytes;
     int dumpParts = 3;
     int dumpGapMs = 0;
-    int dumpCut = -1;
     QTimer *floodTimer;
     QElapsedTimer floodClock;
     int floodRate = 0;
