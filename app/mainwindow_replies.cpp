@@ -52,9 +52,12 @@ void MainWindow::sendSyncDone()
 }
 
 // An information box, as the toolkit's own, that closes when the session
-// ends: it must not say the device is connected once it is not.
+// ends: it must not say the device is connected once it is not. One says it
+// at a time: a state read again while it is open opens no second one.
 void MainWindow::showConnectedBox()
 {
+    if (connectedBox)
+        return;
     QMessageBox box(QMessageBox::Information, QString(), QLabel::tr("设备连接完成！"),
                     QMessageBox::Ok, this);
     connectedBox = &box;

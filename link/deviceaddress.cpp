@@ -8,6 +8,17 @@ namespace {
 const int octetCount = 4;
 const uint octetMax = 255;
 
+// Addresses that name no single device: "this host" (connecting to 0.0.0.0
+// reaches this very machine), the limited broadcast and the multicast groups.
+bool isDeviceHost(quint32 ip)
+{
+    const quint32 firstOctet = ip >> 24;
+    const bool thisHost = firstOctet == 0;
+    const bool multicast = firstOctet >= 224 && firstOctet <= 239;
+    const bool broadcast = ip == 0xFFFFFFFFu;
+    return !thisHost && !multicast && !broadcast;
+}
+
 } // namespace
 
 bool parseDeviceIp(const QString &text, QHostAddress &address)
@@ -30,6 +41,8 @@ bool parseDeviceIp(const QString &text, QHostAddress &address)
         }
         ip = ip << 8 | value;
     }
+    if (!isDeviceHost(ip))
+        return false;
     address.setAddress(ip);
     return true;
 }

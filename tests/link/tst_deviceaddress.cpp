@@ -20,8 +20,17 @@ private slots:
         QTest::newRow("three-digit octets") << "192.168.001.010" << "192.168.1.10";
         QTest::newRow("08 and 09") << "10.08.09.1" << "10.8.9.1";
         QTest::newRow("many zeros") << "0000000010.0.0.1" << "10.0.0.1";
-        QTest::newRow("all zero") << "000.000.000.000" << "0.0.0.0";
-        QTest::newRow("top") << "255.255.255.255" << "255.255.255.255";
+        QTest::newRow("last below broadcast") << "255.255.255.254" << "255.255.255.254";
+        QTest::newRow("below multicast") << "223.255.255.255" << "223.255.255.255";
+        QTest::newRow("above multicast") << "240.0.0.1" << "240.0.0.1";
+        // No device: this host, the limited broadcast, multicast groups.
+        QTest::newRow("this host") << "0.0.0.0" << "";
+        QTest::newRow("this host, leading zeros") << "000.000.000.000" << "";
+        QTest::newRow("this network") << "0.1.2.3" << "";
+        QTest::newRow("broadcast") << "255.255.255.255" << "";
+        QTest::newRow("first multicast") << "224.0.0.0" << "";
+        QTest::newRow("multicast") << "224.0.0.251" << "";
+        QTest::newRow("last multicast") << "239.255.255.255" << "";
         QTest::newRow("blanks around") << " 10.0.0.1 " << "10.0.0.1";
         QTest::newRow("three parts") << "192.168.1" << "";
         QTest::newRow("two parts") << "127.1" << "";

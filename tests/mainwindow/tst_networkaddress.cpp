@@ -94,6 +94,8 @@ private slots:
         QTest::newRow("three parts") << "127.0.1" << all << "";
         QTest::newRow("one number") << "2130706433" << all << "";
         QTest::newRow("hex octet") << "127.0.0.0x8" << all << "";
+        // Connecting to "this host" would reach the mixer listening here.
+        QTest::newRow("0.0.0.0 is no device") << "0.0.0.0" << misread << "";
     }
 
     void settingsAddressReachesOnlyItsHost()

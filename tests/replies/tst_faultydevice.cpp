@@ -63,6 +63,7 @@ private slots:
     void modeReportIsStored();
     void oneConnectionAttemptAtATime();
     void sessionEndClosesTheConnectedBox();
+    void stateReadAgainUnderTheConnectedBox();
 
 private:
     // Connects and waits for the first level report, which the window waits
@@ -324,6 +325,38 @@ void TestFaultyDevice::sessionEndClosesTheConnectedBox()
     QVERIFY(!connectedBoxOpenAtTimeout);
     QCOMPARE(s->window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
     QVERIFY(s->window->isEnabled());
+}
+
+// The device asks for its state to be read again while the connected box is
+// open: the state is read, but no second box opens inside the first, and the
+// one box closes when the session ends.
+void TestFaultyDevice::stateReadAgainUnderTheConnectedBox()
+{
+    const QByteArray syncDone = systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg);
+    bool readAgain = false;
+    bool closedAtBye = false;
+    QStringList innerTexts;
+    s->boxes.boxHandler = [&](QMessageBox *box) {
+        if (box->text() != QStringLiteral("设备连接完成！"))
+            return;
+        QPointer<QMessageBox> connectedBox = box;
+        // Boxes opened while this one is open are answered from here.
+        ModalAnswerer inner;
+        const int syncs = framesOf(syncDone);
+        s->mixer.sendReply(hex("7f"));
+        readAgain = QTest::qWaitFor([&] { return framesOf(syncDone) > syncs; },
+                                    DeviceSession::LinkTimeoutMs);
+        s->mixer.sendBye();
+        closedAtBye = QTest::qWaitFor([&] { return !connectedBox->isVisible(); },
+                                      DeviceSession::LinkTimeoutMs);
+        innerTexts = inner.texts;
+    };
+    s->trigger("action_C");
+    QTRY_VERIFY_WITH_TIMEOUT(closedAtBye, 2 * DeviceSession::LinkTimeoutMs);
+    QVERIFY(readAgain);
+    QCOMPARE(innerTexts, QStringList());
+    QCOMPARE(s->boxes.texts, QStringList{"设备连接完成！"});
+    QCOMPARE(s->window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
 }
 
 QTEST_MAIN(TestFaultyDevice)
