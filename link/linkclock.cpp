@@ -2,11 +2,18 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
 namespace {
 
-LinkClock &clockSource()
+using SharedClock = std::shared_ptr<const LinkClock>;
+
+// Swapped by a test from its own thread while the link thread may be reading
+// the time: each read takes its own reference, so a clock replaced meanwhile
+// lives until that read is done.
+SharedClock &clockSource()
 {
-    static LinkClock source;
+    static SharedClock source;
     return source;
 }
 
@@ -24,11 +31,11 @@ qint64 monotonicMs()
 
 qint64 linkClockMs()
 {
-    const LinkClock &source = clockSource();
-    return source ? source() : monotonicMs();
+    const SharedClock source = std::atomic_load(&clockSource());
+    return source ? (*source)() : monotonicMs();
 }
 
 void setLinkClock(const LinkClock &clock)
 {
-    clockSource() = clock;
+    std::atomic_store(&clockSource(), clock ? std::make_shared<const LinkClock>(clock) : SharedClock());
 }

@@ -12,8 +12,9 @@ using LinkClock = std::function<qint64()>;
 
 // Test seam: replaces where the link takes its time from, so that a test
 // decides when a reply has run out of time. An empty function restores the
-// monotonic clock. Set it before the link starts an attempt; the function is
-// called from the link's thread.
+// monotonic clock. It may be called while a link runs: the function is called
+// from the link's thread, possibly once more after it was replaced, so it
+// must not depend on anything its setter destroys.
 void setLinkClock(const LinkClock &clock);
 
 #endif // LINKCLOCK_H
