@@ -82,6 +82,7 @@ private slots:
     void presetSaveAddsTheSuffix_data();
     void presetSaveAddsTheSuffix();
     void presetSaveFailure();
+    void fileDialogAnsweredWhileActive();
     void firstDialogStartsInDataFolder();
     void recallAndUploadNeedLink();
     void closeAsksBeforeQuitting();
@@ -510,6 +511,27 @@ void TestMainWindow::presetSaveFailure()
     action("action_SPC")->trigger();
     QCOMPARE(watcher->texts, QStringList{ QStringLiteral("数据保存中，出现未知错误!") });
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+// A file dialog that has become the active window, its name field holding
+// the keyboard focus, still hands the program exactly the queued path: the
+// state a busy machine reaches before the answer comes.
+void TestMainWindow::fileDialogAnsweredWhileActive()
+{
+    newWindow();
+    watcher->dialogHandler = [](QDialog *dialog) {
+        QVERIFY(QTest::qWaitFor([dialog] {
+            return dialog->focusWidget() && dialog->focusWidget()->hasFocus();
+        }));
+    };
+    const QString path = dir.filePath(QStringLiteral("active.kv"));
+    QFile::remove(path);
+    watcher->filePaths << path;
+    action("action_SPC")->trigger();
+    QCOMPARE(watcher->texts, QStringList{ QStringLiteral("数据保存完成!") });
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), serialiseModel());
 }
 
 void TestMainWindow::firstDialogStartsInDataFolder()

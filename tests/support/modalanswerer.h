@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 
 // Answers the modal boxes and dialogs a test provokes, from a timer that runs
 // inside their event loops while the code under test waits in them.
@@ -16,7 +17,8 @@ class QDialog;
 //   it is still open, then it is answered once with the button of its kind
 //   (questions get questionAnswer, other boxes their first button).
 // - File dialogs: the start folder is recorded, dialogHandler sees the dialog,
-//   then it gets the next queued path (none or an empty one cancels).
+//   then it gets the next queued path (none or an empty one cancels), and is
+//   accepted once it holds exactly that path.
 // - Any other modal dialog goes to dialogHandler and is rejected if still open.
 class ModalAnswerer : public QObject
 {
@@ -38,6 +40,8 @@ public:
 private:
     void poll();
     void answerBox(QMessageBox *box);
+    void answerFileDialog(QFileDialog *dialog);
+    static QString chosenPath(const QFileDialog *dialog, const QString &path);
 
     QTimer timer;
 };
