@@ -28,8 +28,6 @@ namespace {
 using P = EffectParamBlock;
 
 constexpr int LinkTimeoutMs = DeviceSession::LinkTimeoutMs;
-// Long enough for a frame the page should not send to reach the device.
-constexpr int NothingSentMs = 450;
 
 // What the device reports: every engine byte and both programs differ from
 // the all-zero state dump the fake mixer gives.
@@ -193,8 +191,8 @@ void TestEffectPageDevice::reportsReloadThePage()
     QCOMPARE(w<QSlider>("horizontalSlider_Mod_Level")->isEnabledTo(page), !engines);
 
     QCOMPARE(pageFrames.count(), 0);
-    QTest::qWait(NothingSentMs);
-    QVERIFY(s->mixer.newFrames(sent).isEmpty());
+    QVERIFY(s->sendMarker());
+    QCOMPARE(s->mixer.newFrames(sent), QList<QByteArray>{DeviceSession::markerFrame()});
     QVERIFY(s->boxes.texts.isEmpty());
 }
 
@@ -227,8 +225,8 @@ void TestEffectPageDevice::storeAndRecallAUserMemory()
     QTRY_COMPARE(w<QSlider>("horizontalSlider_Reverb_LevelRev")->value(), reported(P::revLevel));
     QCOMPARE(memories->currentIndex(), 19);
     QCOMPARE(int(effectChannels[0].params[P::userPreset]), 20);
-    QTest::qWait(NothingSentMs);
-    QCOMPARE(s->mixer.newFrames(sent), recall);
+    QVERIFY(s->sendMarker());
+    QCOMPARE(s->mixer.newFrames(sent), recall + QList<QByteArray>{DeviceSession::markerFrame()});
     QVERIFY(s->boxes.texts.isEmpty());
 }
 

@@ -52,6 +52,19 @@ EffectChannelData &fx(int ch) { return effectChannels[ch - FirstEffectChannel]; 
 
 constexpr int BuildTimeoutMs = 20000;   // every form, on a sanitizer build
 
+// The pages are readied one piece of work per turn of the event loop, in at
+// most this many pieces: the parameter page, and each channel page's form
+// and its first paint.
+constexpr int BuildSteps = 1 + 2 * 6;
+
+// Turns the event loop as often as the builder would need to finish: what
+// it does of its own accord is done by then, however busy the machine.
+void turnEventLoop()
+{
+    for (int turn = 0; turn < 2 * BuildSteps; ++turn)
+        QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestPageBuild : public QObject
@@ -71,7 +84,7 @@ private slots:
 void TestPageBuild::formsBuiltOnlyAfterTheWindowIsShown()
 {
     PageHarness harness;
-    QTest::qWait(50);
+    turnEventLoop();
     for (const ChannelPage *page : channelPages(harness.view))
         QVERIFY2(!page->hasForm(), page->metaObject()->className());
     const QByteArray model = modelBytes();
@@ -122,7 +135,7 @@ void TestPageBuild::pageAskedForBeforeItsTurn()
 
     // The other pages readied meanwhile leave the page and the graph as they were.
     QTRY_VERIFY_WITH_TIMEOUT(everyFormBuilt(harness.view), BuildTimeoutMs);
-    QTest::qWait(50);
+    turnEventLoop();
     QVERIFY(showsChannel());
     QVERIFY(harness.takeFrames().isEmpty());
     QCOMPARE(modelBytes(), model);

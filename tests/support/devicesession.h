@@ -7,6 +7,7 @@
 
 #include "commandframe.h"
 #include "fakemixer.h"
+#include "handframes.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "workdir.h"
@@ -53,6 +54,22 @@ public:
                                           LinkTimeoutMs);
         boxes.clear();
         return done;
+    }
+
+    // A frame that no page sends (the main fader at 171), for sendMarker.
+    static QByteArray markerFrame() { return handParamFrame(0x0F, 0x01, 0xAB); }
+
+    // Sends markerFrame through the window's own link and waits until the
+    // device got it. The link sends frames in the order it was given them,
+    // so every frame the program emitted before has reached the device by
+    // then: what a test that nothing was sent compares with.
+    bool sendMarker()
+    {
+        const int since = mixer.frameCount();
+        const QByteArray marker = markerFrame();
+        emit window->CommunicationWrite(handParamPattern(marker), marker);
+        return QTest::qWaitFor([&] { return mixer.frames().mid(since).contains(marker); },
+                               LinkTimeoutMs);
     }
 
     FakeMixer mixer;
