@@ -6,13 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 #include "mainwindow.h"
 #include "qsingleapplication.h"
@@ -22,6 +28,17 @@ namespace {
 
 const QString serverFile = QStringLiteral("korvelOstrell");
 const int programEndMs = 60000;   // two sanitized starts on a busy machine
+const int rounds = 6;             // starts at once, each time in a fresh runtime folder
+
+// Something listens under the socket name.
+bool listens(const QString &name)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    const bool connected = socket.waitForConnected(1000);
+    socket.abort();
+    return connected;
+}
 
 } // namespace
 
@@ -41,13 +58,17 @@ private slots:
     void secondStartBringsWindowToFront();
     void unguardedStartRefusesToRun_data();
     void unguardedStartRefusesToRun();
-    void twoStartsAtOnceLeaveOneInstance();
+    void startWaitsForAnotherStartsCheck();
+    void startsAtOnceLeaveOneInstance_data();
+    void startsAtOnceLeaveOneInstance();
 
 private:
     std::unique_ptr<QProcess> startProgram(const QString &runtime, const QStringList &args = {},
                                            const QString &folder = QString(),
                                            const QString &temp = QString());
     int startSecond(const QStringList &args);
+    bool leaveCrashedInstance(const QString &runtime, const QString &folder);
+    bool leaveCrashedLockHolder(const QString &lockFile);
 
     QSingleApplication *app;
     QString tempDir;
@@ -202,45 +223,145 @@ void TestSingleInstance::unguardedStartRefusesToRun()
         QVERIFY(QFileInfo(own.filePath(serverFile)).isDir());
 }
 
-// Two starts at the same moment, no instance before them: one of them ends,
-// having reached the other, which keeps running and listening.
-void TestSingleInstance::twoStartsAtOnceLeaveOneInstance()
+// While another start holds the lock for its look at the name, a start neither
+// removes what is there nor listens. When the lock stays taken, it says so and
+// builds no window.
+void TestSingleInstance::startWaitsForAnotherStartsCheck()
 {
     QTemporaryDir own(QDir(tempDir).filePath(QStringLiteral("run-XXXXXX")));
-    QTemporaryDir folder;   // the instance that stays writes its settings here
-    QVERIFY(own.isValid() && folder.isValid());
-    std::unique_ptr<QProcess> programs[] = { startProgram(own.path(), {}, folder.path()),
-                                             startProgram(own.path(), {}, folder.path()) };
-    for (const auto &program : programs)
-        QVERIFY(program->waitForStarted(10000));
-    const auto ended = [&]() -> QProcess * {
+    QVERIFY(own.isValid());
+    const QString name = own.filePath(serverFile);
+    QFile leftover(name);
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    const QString lockFile = name + QStringLiteral(".lock");
+    QLockFile lock(lockFile);
+    QVERIFY(lock.tryLock(0));
+    std::unique_ptr<QProcess> program = startProgram(own.path());
+    QVERIFY(program->waitForStarted(10000));
+    const QByteArray message = QStringLiteral("无法锁定 %1").arg(lockFile).toUtf8();
+    QByteArray said;
+    const bool spoke = QTest::qWaitFor([&] {
+        said += program->readAllStandardError();
+        return said.contains(message) || program->state() == QProcess::NotRunning;
+    }, programEndMs);
+    program->kill();
+    program->waitForFinished();
+    QVERIFY2(spoke && said.contains(message), said.constData());
+    QVERIFY(QFileInfo(name).isFile());
+    QVERIFY(!QFile::exists(workDir.filePath(QStringLiteral("translations/user.ini"))));
+}
+
+// What a crashed instance left in the runtime folder before the starts.
+enum class Leftover { Nothing, Socket, SocketAndLock };
+Q_DECLARE_METATYPE(Leftover)
+
+// Starts the program in the runtime folder, waits until it listens and kills
+// it with SIGKILL, so that its socket file stays behind with nobody on it.
+bool TestSingleInstance::leaveCrashedInstance(const QString &runtime, const QString &folder)
+{
+    const QString name = QDir(runtime).filePath(serverFile);
+    std::unique_ptr<QProcess> program = startProgram(runtime, {}, folder);
+    if (!program->waitForStarted(10000))
+        return false;
+    const bool listened = QTest::qWaitFor([&] { return listens(name); }, programEndMs);
+    program->kill();
+    program->waitForFinished();
+    return listened && QFileInfo::exists(name) && !listens(name);
+}
+
+// Runs this test program as a helper that takes the lock file and is then
+// killed with SIGKILL, so that the lock stays behind with its owner gone.
+bool TestSingleInstance::leaveCrashedLockHolder(const QString &lockFile)
+{
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--hold-lock"), lockFile });
+    const bool locked = holder.waitForStarted(10000)
+            && QTest::qWaitFor([&] { return holder.canReadLine() || holder.state() == QProcess::NotRunning; },
+                               programEndMs)
+            && holder.readLine() == "locked\n";
+    holder.kill();
+    holder.waitForFinished();
+    return locked && QFileInfo::exists(lockFile);
+}
+
+void TestSingleInstance::startsAtOnceLeaveOneInstance_data()
+{
+    QTest::addColumn<int>("starts");
+    QTest::addColumn<Leftover>("leftover");
+    QTest::newRow("2 at once") << 2 << Leftover::Nothing;
+    QTest::newRow("4 at once") << 4 << Leftover::Nothing;
+    QTest::newRow("2 at once after a crash") << 2 << Leftover::Socket;
+    QTest::newRow("4 at once after a crash") << 4 << Leftover::Socket;
+    QTest::newRow("3 at once after a crash while checking") << 3 << Leftover::SocketAndLock;
+}
+
+// Several starts at the same moment (a double click, a file manager opening
+// files), each round in a fresh runtime folder: exactly one of them keeps
+// running and listens; every other one hands over and ends with status 0.
+void TestSingleInstance::startsAtOnceLeaveOneInstance()
+{
+    QFETCH(int, starts);
+    QFETCH(Leftover, leftover);
+    for (int round = 1; round <= rounds; ++round) {
+        QTemporaryDir own(QDir(tempDir).filePath(QStringLiteral("run-XXXXXX")));
+        QTemporaryDir folder;   // the instance that stays writes its settings here
+        QVERIFY(own.isValid() && folder.isValid());
+        const QString name = own.filePath(serverFile);
+        if (leftover != Leftover::Nothing)
+            QVERIFY(leaveCrashedInstance(own.path(), folder.path()));
+        if (leftover == Leftover::SocketAndLock)
+            QVERIFY(leaveCrashedLockHolder(name + QStringLiteral(".lock")));
+
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < starts; ++i)
+            programs.push_back(startProgram(own.path(), {}, folder.path()));
+        for (const auto &program : programs)
+            QVERIFY(program->waitForStarted(10000));
+        const auto runningCount = [&] {
+            return int(std::count_if(programs.cbegin(), programs.cend(), [](const auto &program) {
+                return program->state() != QProcess::NotRunning;
+            }));
+        };
+        const bool othersEnded = QTest::qWaitFor([&] { return runningCount() <= 1; }, programEndMs);
+        const int running = runningCount();
+        const bool listening = running == 1 && listens(name);
+        QString report;   // what went wrong, with what the programs said
         for (const auto &program : programs) {
-            if (program->state() == QProcess::NotRunning)
-                return program.get();
+            if (program->state() != QProcess::NotRunning) {
+                if (running > 1)
+                    report += QStringLiteral("still runs: %1\n").arg(QString::fromUtf8(program->readAllStandardError()));
+            } else if (program->exitStatus() != QProcess::NormalExit || program->exitCode() != 0) {
+                report += QStringLiteral("ended with status %1 (%2): %3\n")
+                                  .arg(program->exitCode())
+                                  .arg(program->exitStatus() == QProcess::NormalExit ? "normal" : "crashed")
+                                  .arg(QString::fromUtf8(program->readAllStandardError()));
+            }
         }
-        return nullptr;
-    };
-    const bool oneEnded = QTest::qWaitFor([&] { return ended() != nullptr; }, programEndMs);
-    QProcess *first = ended();
-    QProcess *other = first == programs[0].get() ? programs[1].get() : programs[0].get();
-    const bool otherRuns = other->state() == QProcess::Running;
-    QLocalSocket socket;
-    socket.connectToServer(own.filePath(serverFile));
-    const bool listens = socket.waitForConnected(1000);
-    socket.abort();
-    for (const auto &program : programs) {
-        program->kill();
-        program->waitForFinished();
+        for (const auto &program : programs) {
+            program->kill();
+            program->waitForFinished();
+        }
+        const QByteArray what = QStringLiteral("round %1: %2 of %3 still run\n%4")
+                                        .arg(round).arg(running).arg(starts).arg(report).toUtf8();
+        QVERIFY2(othersEnded && running == 1, what.constData());
+        QVERIFY2(report.isEmpty(), what.constData());
+        QVERIFY2(listening, what.constData());
     }
-    QVERIFY(oneEnded);
-    QCOMPARE(first->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(first->exitCode(), 0);
-    QVERIFY(otherRuns);
-    QVERIFY(listens);
 }
 
 int main(int argc, char *argv[])
 {
+    // As the helper of leaveCrashedLockHolder(): holds the lock until killed.
+    if (argc == 3 && qstrcmp(argv[1], "--hold-lock") == 0) {
+        QLockFile lock(QFile::decodeName(argv[2]));
+        if (!lock.tryLock(0))
+            return 1;
+        std::puts("locked");
+        std::fflush(stdout);
+        for (;;)
+            pause();
+    }
     // The private folders, made before the application looks for an instance.
     QByteArray base = QDir::tempPath().toLocal8Bit() + "/ostrell-instance-XXXXXX";
     if (!mkdtemp(base.data()))

@@ -167,6 +167,10 @@
         <source>无法在 %1 确认程序是否已在运行（%2），程序不能启动，请检查该路径!</source>
         <translation>The program cannot check at %1 whether it is already running (%2) and will not start. Please check that path!</translation>
     </message>
+    <message>
+        <source>无法锁定 %1，无法确认程序是否已在运行，程序不能启动，请稍后再试或检查该路径!</source>
+        <translation>%1 cannot be locked, so the program cannot check whether it is already running and will not start. Please try again later or check that path!</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
