@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "dumpreading.h"
+
 class CommunicationThread;
 class MainView;
 class QAction;
@@ -135,8 +137,13 @@ private:
     int endedSessions = 0;
     // The box that says the device is connected, while it is open.
     QPointer<QMessageBox> connectedBox;
+    // The device's state asked for, and the dumps read so far.
+    DumpReading dumpReading;
 
     void handleReply(const ReplyEvent &reply);
+    // Asks for the device's state: dumps until two agree.
+    void readDeviceState();
+    void takeDump(const ReplyEvent &reply);
     void completeDump(const ReplyEvent &reply);
     void showConnectedBox();
     void acceptPreset();

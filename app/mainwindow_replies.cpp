@@ -71,6 +71,7 @@ void MainWindow::endSession()
     if (connectedBox)
         connectedBox->done(QMessageBox::Ok);
     ++endedSessions;
+    dumpReading.stop();
     byeSent = false;
     uploadPending = false;
     copySourceChannel = -1;
@@ -160,12 +161,18 @@ void MainWindow::handleReply(const ReplyEvent &reply)
 {
     switch (reply.kind) {
     case ReplyEvent::Hello:
+        // One Connect is one session: a hello sent again before its answer
+        // was read is answered twice.
+        if (deviceConnected) {
+            qDebug() << "hello of a linked device";
+            break;
+        }
         detectTimer->start(WatchdogMs);
         deviceConnected = 1;
         firstConnect = true;
         linkIconLabel->show();
         setWindowTitle(QStringLiteral("Ostrell-Zuvidez V%1 (Connect)").arg(versionText));
-        sendDumpRequest();
+        readDeviceState();
         break;
     case ReplyEvent::Bye:
         endSession();
@@ -178,11 +185,11 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         connectIfRequested();
         break;
     case ReplyEvent::DumpComplete:
-        completeDump(reply);
+        takeDump(reply);
         break;
     case ReplyEvent::MemoryRecalled:
     case ReplyEvent::StateReread:
-        sendDumpRequest();
+        readDeviceState();
         detectTimer->start(WatchdogMs);
         break;
     case ReplyEvent::MemoryStored:
@@ -205,6 +212,33 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         break;
     case ReplyEvent::LevelReport:
         showLevels(reply.left, reply.right);
+        break;
+    }
+}
+
+void MainWindow::readDeviceState()
+{
+    dumpReading.start();
+    sendDumpRequest();
+}
+
+// A dump is the device's state once the next one agrees with it.
+void MainWindow::takeDump(const ReplyEvent &reply)
+{
+    switch (dumpReading.take(reply.data)) {
+    case DumpReading::Ignore:
+        qDebug() << "dump not asked for";
+        break;
+    case DumpReading::AskAgain:
+        sendDumpRequest();
+        detectTimer->start(WatchdogMs);
+        break;
+    case DumpReading::Load:
+        completeDump(reply);
+        break;
+    case DumpReading::GiveUp:
+        qDebug() << "dumps disagree";
+        CommunicationCheckout(LinkTimeout);
         break;
     }
 }

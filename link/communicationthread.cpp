@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -10,18 +9,19 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstring>
 
 #include "bytetrace.h"
 #include "ch340ports.h"
+#include "devicereads.h"
+#include "linkcheck.h"
 #include "linkclock.h"
+#include "linkprotocol.h"
 
 namespace {
 
 const int retryLimit = 30;          // poll ticks after which a resend gives up
+const int lostAnswerLimit = 3;      // answers the line may lose before the link gives up
 const int resendEvery = 3;          // a resend falls due when retryCount is a multiple of this
-const int linkCheckTries = 5;
-const int linkCheckWaitMs = 200;
 const int connectTries = 3;
 const int connectWaitMs = 500;
 const char eqBandCode = 0x09;
@@ -47,38 +47,6 @@ QDebug debugLine()
 {
     return qDebug().noquote();
 }
-
-// Finds the device's answer to the link check in what it sent after the
-// probe, however the reads fall. Level reports of a device that kept sending
-// are skipped whole, so their levels are never taken for the answer.
-class LinkAnswerReader
-{
-public:
-    bool take(const QByteArray &bytes)
-    {
-        held += bytes;
-        const QByteArray answer = linkAnswer();
-        int pos = 0;
-        while (held.size() - pos >= answer.size()) {
-            const char *p = held.constData() + pos;
-            if (memcmp(p, answer.constData(), size_t(answer.size())) == 0)
-                return true;
-            const ReplyMatch match = matchReply(p, held.size() - pos);
-            if (match.state == ReplyMatch::Found && replyMeaning(*match.row) == ReplyMeaning::LevelReport) {
-                if (held.size() - pos < replyLength(*match.row))
-                    break;   // the rest of it comes with the next read
-                pos += replyLength(*match.row);
-                continue;
-            }
-            ++pos;
-        }
-        held.remove(0, pos);
-        return false;
-    }
-
-private:
-    QByteArray held;
-};
 
 } // namespace
 
@@ -189,31 +157,6 @@ void CommunicationThread::init()
     debugLine() << "all successful!";
 }
 
-// Each try waits up to linkCheckWaitMs for the answer, over as many reads as
-// it comes in.
-bool CommunicationThread::passLinkCheck(QIODevice *device, bool network)
-{
-    for (int attempt = 0; attempt < linkCheckTries; ++attempt) {
-        device->write(linkProbe());
-        LinkAnswerReader answer;
-        QByteArray read;
-        QElapsedTimer waited;
-        waited.start();
-        bool passed = false;
-        for (qint64 left = linkCheckWaitMs; !passed && left > 0; left = linkCheckWaitMs - waited.elapsed()) {
-            device->waitForReadyRead(int(left));
-            const QByteArray bytes = device->readAll();
-            read += bytes;
-            passed = answer.take(bytes);
-        }
-        if (network)
-            debugLine() << "Network buf" << traceHex(read);
-        if (passed)
-            return true;
-    }
-    return false;
-}
-
 bool CommunicationThread::SerialPortInit()
 {
     if (serialPort && serialPort->isOpen())
@@ -222,7 +165,7 @@ bool CommunicationThread::SerialPortInit()
     if (portNames.isEmpty())
         return false;
     while (!portNames.isEmpty()) {
-        if (openNextPort() && passLinkCheck(serialPort, false)) {
+        if (openNextPort() && passLinkCheck(serialPort)) {
             debugLine() << "Serial successful";
             return true;
         }
@@ -241,6 +184,7 @@ bool CommunicationThread::openNextPort()
 {
     if (!serialPort) {
         serialPort = new QSerialPort(this);
+        serialPort->setReadBufferSize(MaxReadBytes);
         connect(serialPort, &QSerialPort::errorOccurred, this, &CommunicationThread::serialPortFailed);
     }
     if (serialPort->isOpen())
@@ -281,7 +225,8 @@ bool CommunicationThread::NetworkInit()
     }
     if (!connected)
         return false;
-    if (!passLinkCheck(tcpSocket, true))
+    const auto trace = [](const QByteArray &read) { debugLine() << "Network buf" << traceHex(read); };
+    if (!passLinkCheck(tcpSocket, trace))
         return false;
     debugLine() << "Network Connection successful!";
     return true;
@@ -331,7 +276,8 @@ void CommunicationThread::sendNext()
         return;
     if (sendQueue.first() != lastSent) {
         lastSent = sendQueue.first();
-    } else if (retryCount > retryLimit) {
+        lostAnswers = 0;
+    } else if (retryCount > retryLimit || lostAnswers >= lostAnswerLimit) {
         if (pollTimer)
             pollTimer->stop();
         lastSent.clear();
@@ -375,7 +321,7 @@ void CommunicationThread::serialPortFailed()
 {
     if (!linkOpen || !transportGone())
         return;
-    takeReplies(serialPort->readAll());
+    takeReplies(readDeviceBytes(serialPort));
     endLostLink();
 }
 
@@ -390,21 +336,34 @@ void CommunicationThread::endLostLink()
 QByteArray CommunicationThread::readTransport()
 {
     if (serialPort && serialPort->isOpen())
-        return serialPort->readAll();
+        return readDeviceBytes(serialPort);
     if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState)
-        return tcpSocket->readAll();
+        return readDeviceBytes(tcpSocket);
     return QByteArray();
 }
 
-void CommunicationThread::acknowledge(const QVector<QByteArray> &replyHeads, const QByteArray &read)
+// Whether the reply that may be on its way answers the frame in flight: its
+// first bytes and the frame's pattern agree as far as both go.
+bool CommunicationThread::answerUnderWay() const
 {
-    if (checkQueue.isEmpty() || replyHeads.isEmpty())
+    if (checkQueue.isEmpty())
+        return false;
+    const QByteArray head = replyReader.replyUnderWay();
+    const QByteArray &pattern = checkQueue.first();
+    return !head.isEmpty() && (pattern.startsWith(head) || head.startsWith(pattern));
+}
+
+// Acknowledges the frame in flight when a whole reply read begins with its pattern.
+void CommunicationThread::acknowledge(const QByteArray &replies, const QByteArray &read)
+{
+    if (checkQueue.isEmpty() || replies.isEmpty())
         return;
     const QByteArray &pattern = checkQueue.first();
-    const bool answered = std::any_of(replyHeads.begin(), replyHeads.end(),
-                                      [&pattern](const QByteArray &head) {
-                                          return head.startsWith(pattern);
-                                      });
+    bool answered = false;
+    ReplyReader::forEachReply(replies, [&](const char *reply, const ReplyRow &row) {
+        answered = QByteArray::fromRawData(reply, replyLength(row)).startsWith(pattern);
+        return !answered;
+    });
     if (!answered)
         return;
     debugLine() << "======" << pattern.toHex();
@@ -419,13 +378,19 @@ void CommunicationThread::acknowledge(const QVector<QByteArray> &replyHeads, con
     sendNext();
 }
 
-void CommunicationThread::takeReplies(const QByteArray &read)
+bool CommunicationThread::takeReplies(const QByteArray &read)
 {
-    QVector<QByteArray> replyHeads;
-    const QByteArray replies = replyReader.read(read, linkClockMs(), &replyHeads);
-    acknowledge(replyHeads, read);
+    QVector<QByteArray> givenUp;
+    const QByteArray replies = replyReader.read(read, linkClockMs(), &givenUp);
+    acknowledge(replies, read);
     if (!replies.isEmpty())
         emit ReadyRead(replies);
+    if (lastSent.isEmpty())
+        return false;
+    const QByteArray &pattern = checkQueue.first();
+    return std::any_of(givenUp.begin(), givenUp.end(), [&pattern](const QByteArray &head) {
+        return pattern.startsWith(head) || head.startsWith(pattern);
+    });
 }
 
 void CommunicationThread::timerRead()
@@ -434,14 +399,19 @@ void CommunicationThread::timerRead()
     if (!lastSent.isEmpty())
         ++retryCount;
     // Also when nothing was read: a reply cut short may have run out of time.
-    takeReplies(read);
+    const bool answerLost = takeReplies(read);
     // The device closed the connection: a read that meets its end leaves the
     // socket unconnected.
     if (linkOpen && transportGone()) {
         endLostLink();
         return;
     }
-    if (retryCount % resendEvery == 0) {
+    // An answer the line lost is asked for again at once; one on its way is
+    // waited for.
+    const bool due = retryCount % resendEvery == 0 && !answerUnderWay();
+    if (answerLost)
+        ++lostAnswers;
+    if (answerLost || due) {
         debugLine() << "WriteNum" << retryCount;
         sendNext();
     }

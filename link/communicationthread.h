@@ -20,12 +20,14 @@ class QTimer;
 
 // The link to the mixer: finds the device on a CH340 serial bridge or over TCP,
 // passes the link check, then sends command frames one at a time, each
-// acknowledged by a device reply that begins with the frame's reply pattern,
-// resending on a fixed schedule and giving up with a time-out. It runs the one
-// reader of device bytes (ReplyReader): a reply split between reads still
-// counts, a payload never does, and a reply cut short costs only itself. The
-// whole replies of every read go on via ReadyRead. A transport that closes or
-// fails closes the link and reports the time-out too.
+// acknowledged by a whole device reply that begins with the frame's reply
+// pattern, resending on a fixed schedule (at once when the line lost the
+// answer, not while it is on its way) and giving up with a time-out. It runs
+// the one reader of device bytes (ReplyReader): a reply split between reads
+// still counts, a payload never does, and a reply cut short costs only
+// itself. The whole replies of every read go on via ReadyRead. A transport
+// that closes or fails closes the link and reports the time-out too; it holds
+// only a bounded amount of unread device bytes.
 //
 // The object moves itself into a thread of its own when constructed; reach it
 // only through queued signals (automatic connections from the GUI thread).
@@ -72,14 +74,15 @@ public slots:
 private:
     void sendNext();
     // Cuts what was read (nothing: a poll that read nothing) into replies,
-    // acknowledges the frame in flight and passes the replies on.
-    void takeReplies(const QByteArray &read);
-    // Acknowledges the frame in flight when one of the replies read begins
-    // with its pattern.
-    void acknowledge(const QVector<QByteArray> &replyHeads, const QByteArray &read);
+    // acknowledges the frame in flight and passes the replies on. True when
+    // a reply that may have answered the frame in flight was given up.
+    bool takeReplies(const QByteArray &read);
+    // Acknowledges the frame in flight when one of the whole replies read
+    // begins with its pattern.
+    void acknowledge(const QByteArray &replies, const QByteArray &read);
+    bool answerUnderWay() const;
     void listCh340Ports();
     bool openNextPort();
-    bool passLinkCheck(QIODevice *device, bool network);
     void writeTransport(const QByteArray &bytes);
     QByteArray readTransport();
     // The transport in use closed or failed.
@@ -98,6 +101,7 @@ private:
     QList<QByteArray> checkQueue;
     QByteArray lastSent;
     int retryCount = 1;
+    int lostAnswers = 0;   // answers to the frame in flight that the line lost
     ReplyReader replyReader;
     int basePollInterval = 200;
     int pollInterval = 200;

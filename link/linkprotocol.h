@@ -1,12 +1,7 @@
 #ifndef LINKPROTOCOL_H
 #define LINKPROTOCOL_H
 
-#include <QByteArray>
-
-// The 2-byte link check: the host writes the probe, and the peer is the mixer
-// when its answer begins with the expected bytes. Serial and TCP use the same pair.
-inline QByteArray linkProbe() { return QByteArrayLiteral("\x5A\xA5"); }
-inline QByteArray linkAnswer() { return QByteArrayLiteral("\xA5\x5A"); }
+#include "linkanswer.h"
 
 // The codes that CommunicationThread::CommunicationCheckout reports.
 enum LinkStatus {

@@ -393,7 +393,7 @@ QByteArray makeReplyPattern(int channel, int type, int sub)
     QByteArray pattern(ReplyPrefix, 2);
     if (type == ParamType::SystemCommand) {
         pattern.append(char(channel));
-        if (channel == SystemCommand::DumpRequest || channel == SystemCommand::EqReset)
+        if (replyEchoesArgument(channel))
             pattern.append(char(sub));
         return pattern;
     }

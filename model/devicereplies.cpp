@@ -1,5 +1,6 @@
 #include "devicereplies.h"
 
+#include "effectreports.h"
 #include "mixermodel.h"
 #include "replyreader.h"
 
@@ -9,82 +10,17 @@ namespace {
 
 using M = ReplyMeaning;
 
-// Copies n report bytes into the effect parameter block from byte first on.
-const char *storeParams(EffectChannelData &r, int first, const char *d, int n)
-{
-    for (int i = 0; i < n; ++i)
-        r.params[first + i] = quint8(d[i]);
-    return d + n;
-}
-
-// Engines in report order: wah, distortion, pitch.
-const char *storeFirstEngines(EffectChannelData &r, const char *d)
-{
-    d = storeParams(r, EffectParamBlock::wahOn, d, 5);
-    d = storeParams(r, EffectParamBlock::distOn, d, 9);
-    return storeParams(r, EffectParamBlock::pitchOn, d, 6);
-}
-
-// Full report (43 bytes): the layout of the frame builder and the effect page.
-void applyLayoutA(EffectChannelData &r, const char *d)
-{
-    d = storeFirstEngines(r, d);
-    d = storeParams(r, EffectParamBlock::revOn, d, 1 + ReverbParamCount);
-    d = storeParams(r, EffectParamBlock::modOn, d, 1 + ModParamCount);
-    r[EffectChannelData::reverbProgram] = quint8(d[0]);
-    r[EffectChannelData::modProgram] = quint8(d[1]);
-}
-
-// State report with the foot switch (44 bytes): each of the last two engines
-// carries its program byte between its on byte and its parameters.
-void applyLayoutB(EffectChannelData &r, const char *d)
-{
-    footSwitch = quint8(*d++);
-    d = storeFirstEngines(r, d);
-    d = storeParams(r, EffectParamBlock::revOn, d, 1);
-    r[EffectChannelData::reverbProgram] = quint8(*d++);
-    d = storeParams(r, EffectParamBlock::revLevel, d, ReverbParamCount);
-    d = storeParams(r, EffectParamBlock::modOn, d, 1);
-    r[EffectChannelData::modProgram] = quint8(*d++);
-    storeParams(r, EffectParamBlock::modLevel, d, ModParamCount);
-}
-
-// Report 27: four bytes into fields 38-41, which no page reads.
-void applyModeReport(EffectChannelData &r, const char *d)
-{
-    for (int i = 0; i < 4; ++i)
-        r[EffectChannelData::spare38 + i] = quint8(d[i]);
-}
-
 // Writes an effect report into its return's record.
-void applyEffectReport(M meaning, const char *reply, const ReplyRow &row)
+void applyEffectReport(const char *reply, const ReplyRow &row)
 {
     const quint8 selector = quint8(reply[ReplySelectorAt]);
-    EffectChannelData &fx = effectChannels[effectReturnOfReply(selector)];
     const char *data = reply + replyDataOffset(row);
-    switch (meaning) {
-    case M::EffectModeReport:
-        applyModeReport(fx, data);
-        break;
-    case M::FullEffectReport:
-        applyLayoutA(fx, data);
-        break;
-    case M::EffectStateReport:
-        applyLayoutB(fx, data);
-        break;
-    case M::ReverbProgramReport:
-        storeParams(fx, EffectParamBlock::revLevel, data, ReverbParamCount);
-        if (selector == FootSwitchEffect2) {
-            for (int i = 0; i < ReverbParamCount; ++i)
-                qDebug() << quint8(data[i]);
-            qDebug().noquote() << QByteArray(data, ReverbParamCount).toHex();
-        }
-        break;
-    case M::ModProgramReport:
-        storeParams(fx, EffectParamBlock::modLevel, data, ModParamCount);
-        break;
-    default:
-        break;
+    storeEffectReport(replyReport(row), effectChannels[effectReturnOfReply(selector)], data);
+    if (replyMeaning(row) == M::ReverbProgramReport && selector == FootSwitchEffect2) {
+        const int size = replyLength(row) - replyDataOffset(row);
+        for (int i = 0; i < size; ++i)
+            qDebug() << quint8(data[i]);
+        qDebug().noquote() << QByteArray(data, size).toHex();
     }
 }
 
@@ -149,7 +85,7 @@ void dispatchReplies(const QByteArray &replies, const std::function<bool(const R
         case M::Acknowledgement:
             return true;
         default:
-            applyEffectReport(meaning, reply, row);
+            applyEffectReport(reply, row);
             return handle(makeEvent(ReplyEvent::EffectChanged,
                                     FirstEffectChannel + effectReturnOfReply(selector)));
         }

@@ -149,6 +149,12 @@ const FieldRange &effectFieldRange(int field) { return effectRanges[field]; }
 const FieldRange &outputFieldRange(int field) { return outputRanges[field]; }
 const FieldRange &effectByteRange(int byteNo) { return effectByteRanges[byteNo]; }
 
+const FieldRange &footSwitchRange()
+{
+    static constexpr FieldRange range{0, 3};
+    return range;
+}
+
 const FieldRange &channelFieldRange(int channel, int field)
 {
     if (channel < FirstEffectChannel)

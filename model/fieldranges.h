@@ -48,6 +48,9 @@ const FieldRange &effectFieldRange(int field);
 const FieldRange &outputFieldRange(int field);
 const FieldRange &effectByteRange(int byteNo);
 
+// The foot switch assignment: 0 none yet, 1 Fx1, 2 Fx2, 3 Fx1+Fx2.
+const FieldRange &footSwitchRange();
+
 // The range of field `field` of the record of channel 0-15.
 const FieldRange &channelFieldRange(int channel, int field);
 // That field's value, bounded to its range: what a label shows.

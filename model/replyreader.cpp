@@ -1,44 +1,66 @@
 #include "replyreader.h"
 
+#include "commandframe.h"
+#include "effectreports.h"
+#include "presetimage.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// Cuts data[0, size) into whole replies for `handle`; returns where the
-// first reply that is not whole yet begins (size when there is none).
-// `headTaken` says whether the head of the reply at data[0] already went out,
-// and on return, whether that of the reply at the returned place did.
-// `more`: more bytes of the stream may follow data[size - 1].
-template<typename Handle>
-int cutReplies(const char *data, int size, bool more, bool &headTaken, QVector<QByteArray> *heads,
-               const Handle &handle)
+// How the answer to a dump request begins.
+const QByteArray &dumpHead()
 {
-    int pos = 0;
-    while (pos < size) {
-        const char *p = data + pos;
-        const int available = size - pos;
-        const ReplyMatch match = matchReply(p, available, more);
-        if (match.state == ReplyMatch::NoReply) {
-            pos = nextReplyStart(data, pos + 1, size);
-            headTaken = false;
-            continue;
-        }
-        const int length = match.state == ReplyMatch::Found ? replyLength(*match.row) : 0;
-        if (heads && !headTaken && p[0] == ReplyPrefix[0]) {
-            const int headSize = length ? std::min(length, ReplyHeadSize) : ReplyHeadSize;
-            if (available >= headSize) {
-                heads->append(QByteArray(p, headSize));
-                headTaken = true;
-            }
-        }
-        if (!length || available < length)
-            break;
-        if (!handle(p, *match.row))
-            return size;
-        pos += length;
-        headTaken = false;
+    static const QByteArray head = makeReplyPattern(SystemCommand::DumpRequest, ParamType::SystemCommand,
+                                                    SystemCommand::DumpArg);
+    return head;
+}
+
+// Where the first of the `seen` bytes of a reply is none of the reply's own,
+// -1 when all of them may be.
+int foreignByte(const char *reply, int seen, const ReplyRow &row)
+{
+    const EffectReport report = replyReport(row);
+    if (report == EffectReport::None)
+        return -1;
+    const int dataAt = replyDataOffset(row);
+    for (int i = dataAt; i < seen; ++i) {
+        if (!effectReportByteFits(report, i - dataAt, quint8(reply[i])))
+            return i;
     }
-    return pos;
+    return -1;
+}
+
+// Where a dump's head begins among the bytes of a reply after its first
+// (the reply is `length` long, `available` bytes of it and after it are
+// read); 0 when none does.
+int dumpHeadInside(const char *reply, int available, int length)
+{
+    const QByteArray &head = dumpHead();
+    const int searched = std::min(available, length + int(head.size()) - 1) - 1;
+    const int at = QByteArray::fromRawData(reply + 1, std::max(searched, 0)).indexOf(head);
+    return at >= 0 ? at + 1 : 0;
+}
+
+// Whether the last bytes of a whole reply may be the start of a dump's head
+// that the `after` bytes read so far do not yet show or rule out.
+bool mayBeginDump(const char *after, int afterSize, const char *reply, int length)
+{
+    const QByteArray &head = dumpHead();
+    for (int k = std::min(length, int(head.size()) - 1); k > 0; --k) {
+        if (afterSize < head.size() - k
+            && memcmp(reply + length - k, head.constData(), size_t(k)) == 0
+            && memcmp(after, head.constData() + k, size_t(afterSize)) == 0)
+            return true;
+    }
+    return false;
+}
+
+void noteGivenUp(QVector<QByteArray> *givenUp, const char *reply, int size)
+{
+    if (givenUp)
+        givenUp->append(QByteArray(reply, std::min(size, ReplyHeadSize)));
 }
 
 } // namespace
@@ -47,9 +69,6 @@ int cutReplies(const char *data, int size, bool more, bool &headTaken, QVector<Q
 class ReplyReader::Batch
 {
 public:
-    explicit Batch(QByteArray &out) : out(out) {}
-    ~Batch() { flushLevel(); }
-
     void add(const char *reply, const ReplyRow &row)
     {
         const int length = replyLength(row);
@@ -63,6 +82,15 @@ public:
         out.append(reply, length);
     }
 
+    // The replies collected, the last level report included.
+    QByteArray take()
+    {
+        flushLevel();
+        QByteArray replies;
+        replies.swap(out);
+        return replies;
+    }
+
 private:
     void flushLevel()
     {
@@ -70,49 +98,151 @@ private:
         levelSize = 0;
     }
 
-    QByteArray &out;
+    QByteArray out;
     char level[4];
     int levelSize = 0;
 };
 
-QByteArray ReplyReader::read(const QByteArray &bytes, qint64 nowMs, QVector<QByteArray> *heads)
+QByteArray ReplyReader::read(const QByteArray &bytes, qint64 nowMs, QVector<QByteArray> *givenUp)
 {
-    QByteArray out;
-    Batch batch(out);
+    Batch batch;
     if (!bytes.isEmpty()) {
         held += bytes;
         arrivals.append({held.size(), nowMs});
-        cut(batch, heads);
+        cut(batch, givenUp);
     }
     // Bytes read now still complete a reply whose time ran out since the
     // last read; one not whole even so was cut short.
-    while (!held.isEmpty() && nowMs > deadline()) {
-        giveUp();
-        cut(batch, heads);
+    while (!held.isEmpty() && nowMs > deadline())
+        giveUpHeld(batch, givenUp);
+    return batch.take();
+}
+
+QByteArray ReplyReader::replyUnderWay() const
+{
+    return held.left(ReplyHeadSize);
+}
+
+void ReplyReader::cut(Batch &batch, QVector<QByteArray> *givenUp)
+{
+    int pos = 0;
+    while (pos < held.size()) {
+        if (!headRest.isEmpty()) {
+            // Whether the bytes after a dump's head given up go on with it.
+            const int compared = std::min(held.size() - pos, headRest.size());
+            if (memcmp(held.constData() + pos, headRest.constData(), size_t(compared)) != 0) {
+                headRest.clear();
+            } else if (compared < headRest.size()) {
+                break;
+            } else {
+                pos += headRest.size();
+                skipLeft = DeviceDumpSize;
+                headRest.clear();
+                continue;
+            }
+        }
+        if (skipLeft > 0) {
+            const int next = skipDumpRest(pos);
+            if (next == pos && skipLeft > 0)
+                break;   // what is left may begin a new dump
+            pos = next;
+            continue;
+        }
+        const char *p = held.constData() + pos;
+        const int available = held.size() - pos;
+        const ReplyMatch match = matchReply(p, available);
+        if (match.state == ReplyMatch::NoReply) {
+            pos = nextReplyStart(held.constData(), pos + 1, held.size());
+            continue;
+        }
+        if (match.state == ReplyMatch::Undecided)
+            break;
+        const int length = replyLength(*match.row);
+        if (foreignByte(p, std::min(available, length), *match.row) >= 0) {
+            noteGivenUp(givenUp, p, available);
+            pos += int(sizeof ReplyPrefix);
+            continue;
+        }
+        if (const int dumpAt = dumpHeadInside(p, available, length)) {
+            noteGivenUp(givenUp, p, available);
+            pos += dumpAt;
+            continue;
+        }
+        if (available < length || mayBeginDump(p + length, available - length, p, length))
+            break;
+        batch.add(p, *match.row);
+        pos += length;
     }
-    return out;
+    dropFront(pos);
 }
 
-void ReplyReader::cut(Batch &batch, QVector<QByteArray> *heads)
+// Drops the rest of a dump given up from `pos` on: as many bytes as the dump
+// lacked, or fewer when a new dump begins among them. Returns where reading
+// goes on; `pos` itself while the last bytes may be the start of a new dump.
+int ReplyReader::skipDumpRest(int pos)
 {
-    const int used = cutReplies(held.constData(), held.size(), true, headTaken, heads,
-                                [&batch](const char *reply, const ReplyRow &row) {
-                                    batch.add(reply, row);
-                                    return true;
-                                });
-    dropFront(used);
+    const QByteArray &head = dumpHead();
+    const int regionEnd = std::min(held.size(), pos + skipLeft);
+    const int next = held.indexOf(head, pos);
+    if (next >= 0 && next <= pos + skipLeft) {
+        skipLeft = 0;
+        return next;
+    }
+    int kept = 0;
+    for (int k = head.size() - 1; k > 0 && !kept; --k) {
+        const int start = held.size() - k;
+        if (start >= pos && start <= pos + skipLeft && held.endsWith(head.left(k)))
+            kept = k;
+    }
+    const int to = std::max(pos, std::min(regionEnd, held.size() - kept));
+    skipLeft -= to - pos;
+    return to;
 }
 
-void ReplyReader::giveUp()
+// The time of the reply held is up: nothing more will come for it.
+void ReplyReader::giveUpHeld(Batch &batch, QVector<QByteArray> *givenUp)
 {
+    const QByteArray &head = dumpHead();
+    if (held.size() < head.size() && head.startsWith(held)) {
+        // Only the start of a dump's head came (after a dump given up, the
+        // only bytes held): what continues it later is a dump's late rest.
+        noteGivenUp(givenUp, held.constData(), held.size());
+        headRest = head.mid(held.size());
+        skipLeft = std::max(0, skipLeft - held.size());
+        dropFront(held.size());
+        return;
+    }
+    const ReplyMatch match = matchReply(held.constData(), held.size(), false);
+    if (match.state == ReplyMatch::Found) {
+        const int length = replyLength(*match.row);
+        if (length <= held.size()) {
+            // Whole without the byte it waited for: 09 2A, a recall's acknowledgement.
+            batch.add(held.constData(), *match.row);
+            dropFront(length);
+            cut(batch, givenUp);
+            return;
+        }
+        if (replyMeaning(*match.row) == ReplyMeaning::StateDump) {
+            noteGivenUp(givenUp, held.constData(), held.size());
+            skipLeft = length - held.size();
+            // Its last bytes may be the start of the next dump's head.
+            for (int k = head.size() - 1; k > 0 && headRest.isEmpty(); --k) {
+                if (held.endsWith(head.left(k)))
+                    headRest = head.mid(k);
+            }
+            dropFront(held.size());
+            return;
+        }
+    }
+    noteGivenUp(givenUp, held.constData(), held.size());
     dropFront(std::min(held.size(), int(sizeof ReplyPrefix)));
-    headTaken = false;
+    cut(batch, givenUp);
 }
 
 // Counted from the read that brought the first byte held.
 qint64 ReplyReader::deadline() const
 {
-    return arrivals.first().atMs + replyWaitMs(matchReply(held.constData(), held.size()));
+    return arrivals.first().atMs + replyWaitMs(held.constData(), held.size());
 }
 
 void ReplyReader::dropFront(int count)
@@ -134,11 +264,25 @@ void ReplyReader::clear()
 {
     held.clear();
     arrivals.clear();
-    headTaken = false;
+    skipLeft = 0;
+    headRest.clear();
 }
 
 void ReplyReader::forEachReply(const QByteArray &replies, const ReplyHandler &handle)
 {
-    bool headTaken = false;
-    cutReplies(replies.constData(), replies.size(), false, headTaken, nullptr, handle);
+    const char *data = replies.constData();
+    const int size = replies.size();
+    int pos = 0;
+    while (pos < size) {
+        const ReplyMatch match = matchReply(data + pos, size - pos, false);
+        if (match.state == ReplyMatch::NoReply) {
+            pos = nextReplyStart(data, pos + 1, size);
+            continue;
+        }
+        if (match.state != ReplyMatch::Found || size - pos < replyLength(*match.row))
+            return;
+        if (!handle(data + pos, *match.row))
+            return;
+        pos += replyLength(*match.row);
+    }
 }

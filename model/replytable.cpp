@@ -1,8 +1,12 @@
 #include "replytable.h"
 
 #include "commandframe.h"
+#include "effectreports.h"
 #include "mixermodel.h"
 #include "presetimage.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -21,22 +25,24 @@ constexpr int NoByte = -1;        // the reply ends after the selector
 constexpr int AnyByte = -2;
 constexpr int ChannelByte = -3;   // 00-0F
 
-constexpr int FxModeReportSize = 4;
-constexpr int LayoutASize = 43;
-constexpr int LayoutBSize = 44;
-
 constexpr int EchoSize = 3;      // 65 82 and the command character
 constexpr int AckSize = 4;       // 65 82 and two bytes
+constexpr int LevelDataAt = 2;   // 39 B5, then the left and the right level
+constexpr int LevelDataSize = 2;
 
 } // namespace
 
 struct ReplyRow
 {
     Selector selector;
-    int command;       // Selector::Command only
-    int code;          // a byte value, NoByte, AnyByte or ChannelByte
-    int followedBy;    // a byte that must follow the code, or NoByte
-    int length;
+    int command;          // Selector::Command only
+    int code;             // a byte value, NoByte, AnyByte or ChannelByte
+    int followedBy;       // a byte that must follow the code, or NoByte
+    // The code byte repeats the argument of the frame answered, so that
+    // frame's reply pattern holds it too.
+    bool echoesArgument;
+    int dataSize;         // bytes after the head, when the reply is no effect report
+    EffectReport report;
     ReplyMeaning meaning;
 };
 
@@ -44,31 +50,31 @@ namespace {
 
 using M = ReplyMeaning;
 using S = Selector;
+using R = EffectReport;
 namespace SC = SystemCommand;
 
 // The first row that matches wins.
 const ReplyRow rows[] = {
-    {S::Level, 0, NoByte, NoByte, 4, M::LevelReport},
-    {S::Command, SC::Hello, SC::HelloArg, NoByte, AckSize, M::Hello},
-    {S::Command, SC::Hello, SC::ByeArg, NoByte, AckSize, M::Bye},
-    {S::Command, SC::DumpRequest, SC::DumpArg, NoByte, AckSize + DeviceDumpSize, M::StateDump},
-    {S::Command, SC::RecallMemory, NoByte, NoByte, EchoSize, M::MemoryRecalled},
-    {S::Command, SC::StoreMemory, NoByte, NoByte, EchoSize, M::MemoryStored},
-    {S::Command, SC::SyncDone, NoByte, NoByte, EchoSize, M::Acknowledgement},
-    {S::Command, SC::CopyChannel, NoByte, NoByte, EchoSize, M::CopyDone},
-    {S::Command, SC::EqReset, ChannelByte, NoByte, AckSize, M::EqReset},
-    {S::Command, SC::BulkUpload, NoByte, NoByte, EchoSize, M::PresetAccepted},
-    {S::Command, 0x7F, NoByte, NoByte, EchoSize, M::StateReread},
-    {S::EffectReturn, 0, 0x27, NoByte, AckSize + FxModeReportSize, M::EffectModeReport},
+    {S::Level, 0, NoByte, NoByte, false, LevelDataSize, R::None, M::LevelReport},
+    {S::Command, SC::Hello, SC::HelloArg, NoByte, false, 0, R::None, M::Hello},
+    {S::Command, SC::Hello, SC::ByeArg, NoByte, false, 0, R::None, M::Bye},
+    {S::Command, SC::DumpRequest, SC::DumpArg, NoByte, true, DeviceDumpSize, R::None, M::StateDump},
+    {S::Command, SC::RecallMemory, NoByte, NoByte, false, 0, R::None, M::MemoryRecalled},
+    {S::Command, SC::StoreMemory, NoByte, NoByte, false, 0, R::None, M::MemoryStored},
+    {S::Command, SC::SyncDone, NoByte, NoByte, false, 0, R::None, M::Acknowledgement},
+    {S::Command, SC::CopyChannel, NoByte, NoByte, false, 0, R::None, M::CopyDone},
+    {S::Command, SC::EqReset, ChannelByte, NoByte, true, 0, R::None, M::EqReset},
+    {S::Command, SC::BulkUpload, NoByte, NoByte, false, 0, R::None, M::PresetAccepted},
+    {S::Command, 0x7F, NoByte, NoByte, false, 0, R::None, M::StateReread},
+    {S::EffectReturn, 0, 0x27, NoByte, false, 0, R::Mode, M::EffectModeReport},
     // 09/0A 2A acknowledges a recalled effect memory; followed by 2B it is the full report.
-    {S::EffectReturn, 0, EffectRecallCode, EffectStoreCode, AckSize + 1 + LayoutASize,
-     M::FullEffectReport},
-    {S::EffectReturn, 0, EffectRecallCode, NoByte, AckSize, M::Acknowledgement},
-    {S::EffectFootSwitch, 0, EffectRecallCode, NoByte, AckSize + LayoutBSize, M::EffectStateReport},
-    {S::AnyEffect, 0, EffectStoreCode, NoByte, AckSize, M::EffectStored},
-    {S::AnyEffect, 0, ReverbProgramCode, NoByte, AckSize + ReverbParamCount, M::ReverbProgramReport},
-    {S::AnyEffect, 0, ModProgramCode, NoByte, AckSize + ModParamCount, M::ModProgramReport},
-    {S::AnyChannel, 0, AnyByte, NoByte, AckSize, M::Acknowledgement},
+    {S::EffectReturn, 0, EffectRecallCode, EffectStoreCode, false, 0, R::Full, M::FullEffectReport},
+    {S::EffectReturn, 0, EffectRecallCode, NoByte, false, 0, R::None, M::Acknowledgement},
+    {S::EffectFootSwitch, 0, EffectRecallCode, NoByte, false, 0, R::State, M::EffectStateReport},
+    {S::AnyEffect, 0, EffectStoreCode, NoByte, false, 0, R::None, M::EffectStored},
+    {S::AnyEffect, 0, ReverbProgramCode, NoByte, false, 0, R::ReverbParams, M::ReverbProgramReport},
+    {S::AnyEffect, 0, ModProgramCode, NoByte, false, 0, R::ModParams, M::ModProgramReport},
+    {S::AnyChannel, 0, AnyByte, NoByte, false, 0, R::None, M::Acknowledgement},
 };
 
 constexpr int FollowerAt = ReplyCodeAt + 1;
@@ -139,18 +145,19 @@ ReplyMatch matchReply(const char *p, int available, bool more)
     return {ReplyMatch::NoReply, nullptr};
 }
 
-int replyLength(const ReplyRow &row)
-{
-    return row.length;
-}
-
 int replyDataOffset(const ReplyRow &row)
 {
     if (row.selector == S::Level)
-        return 2;
+        return LevelDataAt;
     if (row.code == NoByte)
         return EchoSize;
     return row.followedBy == NoByte ? AckSize : AckSize + 1;
+}
+
+int replyLength(const ReplyRow &row)
+{
+    const int dataSize = row.report == R::None ? row.dataSize : effectReportSize(row.report);
+    return replyDataOffset(row) + dataSize;
 }
 
 ReplyMeaning replyMeaning(const ReplyRow &row)
@@ -158,10 +165,21 @@ ReplyMeaning replyMeaning(const ReplyRow &row)
     return row.meaning;
 }
 
-int replyWaitMs(const ReplyMatch &match)
+EffectReport replyReport(const ReplyRow &row)
 {
-    return match.state == ReplyMatch::Found && match.row->meaning == M::StateDump ? DumpWaitMs
-                                                                                   : ReplyWaitMs;
+    return row.report;
+}
+
+int replyWaitMs(const char *p, int available)
+{
+    const ReplyMatch match = matchReply(p, available);
+    if (match.state == ReplyMatch::Found)
+        return match.row->meaning == M::StateDump ? DumpWaitMs : ReplyWaitMs;
+    // Too few bytes to tell: they may begin a dump.
+    const char dumpHead[] = {ReplyPrefix[0], ReplyPrefix[1], char(SC::DumpRequest)};
+    const bool mayBeDump = match.state == ReplyMatch::Undecided
+        && memcmp(p, dumpHead, size_t(std::min(available, int(sizeof dumpHead)))) == 0;
+    return mayBeDump ? DumpWaitMs : ReplyWaitMs;
 }
 
 int nextReplyStart(const char *data, int from, int size)
@@ -182,4 +200,13 @@ int effectReturnOfReply(quint8 channelByte)
     if (channelByte == FootSwitchEffect1 || channelByte == FootSwitchEffect2)
         return channelByte - FootSwitchEffect1;
     return -1;
+}
+
+bool replyEchoesArgument(int command)
+{
+    for (const ReplyRow &row : rows) {
+        if (row.selector == S::Command && row.command == command && row.echoesArgument)
+            return true;
+    }
+    return false;
 }

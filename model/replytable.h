@@ -26,9 +26,6 @@ constexpr int ReplyCodeAt = 3;
 // foot switch too (the returns' own channels are 09 and 0A).
 constexpr quint8 FootSwitchEffect1 = 0x0C;
 constexpr quint8 FootSwitchEffect2 = 0x0D;
-// Parameters of the reverb/delay and of the modulation engine in a report.
-constexpr int ReverbParamCount = 11;
-constexpr int ModParamCount = 8;
 
 // How long a reply may take from its first byte to its last. A short reply
 // crosses any line in a few milliseconds; the state dump needs 84 ms at
@@ -36,6 +33,8 @@ constexpr int ModParamCount = 8;
 // than that, so that only a reply cut short runs out of time.
 constexpr int ReplyWaitMs = 500;
 constexpr int DumpWaitMs = 2000;
+
+enum class EffectReport : quint8;
 
 enum class ReplyMeaning : quint8 {
     Hello,
@@ -77,13 +76,21 @@ ReplyMatch matchReply(const char *p, int available, bool more = true);
 int replyLength(const ReplyRow &row);
 int replyDataOffset(const ReplyRow &row);
 ReplyMeaning replyMeaning(const ReplyRow &row);
+// The layout of its data when it is an effect report, EffectReport::None otherwise.
+EffectReport replyReport(const ReplyRow &row);
 
-// How long a reply begun with these bytes may take to be whole.
-int replyWaitMs(const ReplyMatch &match);
+// How long a reply begun with these bytes may take to be whole: the time of
+// the longest reply they may begin.
+int replyWaitMs(const char *p, int available);
 
 // Where the next reply may begin in data[from, size): 65 82 or 39 B5, or a
 // last byte that may be the first of one. `size` when there is none.
 int nextReplyStart(const char *data, int from, int size);
+
+// Whether the reply to system command `command` repeats the frame's argument
+// after the command character (the dump request's FF, the EQ reset's
+// channel): the reply pattern of that frame then holds the argument too.
+bool replyEchoesArgument(int command);
 
 // The effect return (0 or 1) that an effect report's channel byte names: 09
 // or 0C for the first, 0A or 0D for the second (0C/0D: reported with the

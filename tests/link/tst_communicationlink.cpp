@@ -87,12 +87,14 @@ private slots:
         QTest::addColumn<int>("splitMs");   // the answer's first byte, then the rest this much later
         QTest::addColumn<int>("status");
         QTest::newRow("expected answer") << hex("a55a") << 0 << int(LinkNetworkOpen);
-        QTest::newRow("answer with more bytes") << hex("a55a0102") << 0 << int(LinkNetworkOpen);
+        QTest::newRow("answer and a level report") << hex("a55a39b51020") << 0 << int(LinkNetworkOpen);
         QTest::newRow("answer in two writes 1 ms apart") << hex("a55a") << 1 << int(LinkNetworkOpen);
         QTest::newRow("answer in two writes 5 ms apart") << hex("a55a") << 5 << int(LinkNetworkOpen);
         QTest::newRow("level reports before the answer")
             << hex("39b5102039b51121a55a") << 1 << int(LinkNetworkOpen);
-        QTest::newRow("stray byte before the answer") << hex("00a55a") << 0 << int(LinkNetworkOpen);
+        // Anything else around the answer is no mixer: noise may spell it.
+        QTest::newRow("answer and other bytes") << hex("a55a0102") << 0 << int(LinkUnavailable);
+        QTest::newRow("stray byte before the answer") << hex("00a55a") << 0 << int(LinkUnavailable);
         QTest::newRow("levels spelling the answer are none")
             << hex("39b5a55a") << 0 << int(LinkUnavailable);
         QTest::newRow("probe echoed") << hex("5aa5") << 0 << int(LinkUnavailable);
@@ -179,20 +181,22 @@ private slots:
         QVERIFY(f.queuedPatterns().isEmpty());
     }
 
-    // A reply split between two reads acknowledges its frame when its head
-    // is complete; a pattern inside another reply's payload never does.
+    // A reply split between reads acknowledges its frame once it is whole; a
+    // pattern spelled by another reply's payload never does.
     void acknowledgementSplitBetweenReads()
     {
         DrivenClock clock;
         LinkFixture f;
         const QByteArray fader = handParamFrame(2, 0x01, 190);
         QVERIFY(f.openWithFrameInFlight(fader, handParamPattern(fader)));
-        // A state report whose payload holds the pattern, then the reply in three parts.
-        const QByteArray report = hex("65820c2a01" "65820201") + QByteArray(39, '\0');
+        // A state report whose distortion bytes 221 and 222, which hold any
+        // byte, and the two after them spell the pattern; then the reply in
+        // three parts.
+        const QByteArray report = hex("65820c2a") + QByteArray(13, '\0') + hex("65820201")
+                                  + QByteArray(27, '\0');
         sendAndPoll(f, report + hex("6582"));
         QTRY_COMPARE(f.recorder.reads, QList<QByteArray>{report});
         sendAndPoll(f, hex("02"));
-        QTest::qWait(20);
         QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
         sendAndPoll(f, hex("01"));
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
@@ -200,50 +204,97 @@ private slots:
         QVERIFY(f.queuedFrames().isEmpty());
     }
 
-    // A reply cut short holds what follows it until its time is up, counted
-    // from its first byte; then the bytes after its head are read again as
-    // replies, and an acknowledgement among them acknowledges the frame.
-    void replyCutShortIsDroppedWhenItsTimeIsUp_data()
+    // An answer on its way is waited for: the frame is not sent again at its
+    // resend tick while the reply that began with its pattern is within its
+    // time. Once the line has lost the rest, the frame goes again at once.
+    void lostAnswerIsAskedForAgainAtOnce_data()
     {
-        QTest::addColumn<QByteArray>("cut");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QByteArray>("pattern");
+        QTest::addColumn<QByteArray>("begun");   // what arrives of the answer
         QTest::addColumn<int>("waitMs");
-        QTest::newRow("dump") << hex("658231ff") + QByteArray(10, '\0') << DumpWaitMs;
-        QTest::newRow("full effect report") << hex("6582092a2b") + QByteArray(10, '\0') << ReplyWaitMs;
+        QTest::newRow("dump") << handSystemFrame('1', 0xFF) << hex("658231ff")
+                              << hex("658231ff") + QByteArray(400, '\0') << DumpWaitMs;
+        QTest::newRow("start of the dump's head") << handSystemFrame('1', 0xFF) << hex("658231ff")
+                                                  << hex("6582") << DumpWaitMs;
+        QTest::newRow("hello") << handSystemFrame('0', 0x7F) << hex("658230") << hex("6582") << DumpWaitMs;
+        QTest::newRow("fader") << handParamFrame(2, 0x01, 190) << hex("65820201") << hex("658202")
+                               << ReplyWaitMs;
     }
 
-    void replyCutShortIsDroppedWhenItsTimeIsUp()
+    void lostAnswerIsAskedForAgainAtOnce()
     {
-        QFETCH(QByteArray, cut);
+        QFETCH(QByteArray, frame);
+        QFETCH(QByteArray, pattern);
+        QFETCH(QByteArray, begun);
         QFETCH(int, waitMs);
         DrivenClock clock;
         LinkFixture f;
-        const QByteArray hello = handSystemFrame('0', 0x7F);
-        QVERIFY(f.openWithFrameInFlight(hello, hex("658230")));
-        sendAndPoll(f, cut);
-        clock.advance(waitMs);
-        sendAndPoll(f, hex("6582307f" "39b51020"));
-        QTest::qWait(20);
+        QVERIFY(f.openWithFrameInFlight(frame, pattern));
+        sendAndPoll(f, begun);   // ticks 1 and 2: tick 2 is a resend tick
+        for (int tick = 3; tick <= 6; ++tick)
+            f.tick();
+        QCOMPARE(f.mixer.frameCount(), 1);
+        clock.advance(waitMs + 1);
+        f.tick();   // tick 7: no resend tick
+        QVERIFY(f.mixer.waitForFrames(2));
+        QCOMPARE(f.mixer.frames().last(), frame);
         QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
-        QVERIFY(f.recorder.reads.isEmpty());
-        clock.advance(1);
-        f.tick();
-        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
-        QCOMPARE(f.recorder.reads, QList<QByteArray>{hex("6582307f" "39b51020")});
     }
 
-    // On the link's own clock too, a reply cut short is dropped once its time
-    // is up, and the acknowledgement behind it counts.
+    // A line that loses the answer every time: the frame goes three times,
+    // and once the third answer is lost too the link gives up.
+    void thirdLostAnswerTimesOut()
+    {
+        DrivenClock clock;
+        LinkFixture f;
+        const QByteArray request = handSystemFrame('1', 0xFF);
+        f.mixer.cutReply(hex("658231ff"), 4 + 400);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(0);
+        f.write(hex("658231ff"), request);
+        for (int sent = 1; sent <= 3; ++sent) {
+            QVERIFY(f.mixer.waitForFrames(sent));
+            f.tick();
+            f.tick();
+            QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
+            clock.advance(DumpWaitMs + 1);
+            f.tick();
+        }
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkTimeout}));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({request, request, request}));
+        QVERIFY(f.queuedFrames().isEmpty());
+    }
+
+    // An effect report cut short is given up at the first byte that is none
+    // of its own: the acknowledgement behind it counts at once.
+    void acknowledgementBehindAReportCutShort()
+    {
+        DrivenClock clock;
+        LinkFixture f;
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        QVERIFY(f.openWithFrameInFlight(fader, handParamPattern(fader)));
+        sendAndPoll(f, hex("6582092a2b") + QByteArray(10, '\x11') + hex("39b51020" "65820201"));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+        QCOMPARE(f.recorder.allRead(), hex("39b51020" "65820201"));
+        QCOMPARE(f.mixer.frameCount(), 1);
+    }
+
+    // On the link's own clock, a reply cut short is dropped once its time is
+    // up, and the frame goes again.
     void replyCutShortIsDroppedOnTheMonotonicClock()
     {
         LinkFixture f;
         f.mixer.setAutoReply(FakeMixer::ReplyNever);
         QCOMPARE(f.open(), int(LinkNetworkOpen));
-        f.write(hex("658230"), handSystemFrame('0', 0x7F));
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        f.write(handParamPattern(fader), fader);
         QVERIFY(f.mixer.waitForFrames(1));
-        f.mixer.sendRaw(hex("65820a2a2b") + QByteArray(10, '\0') + hex("6582307f"));
+        f.mixer.sendRaw(hex("658202"));
+        f.mixer.setAutoReply(FakeMixer::ReplyAlways);
         QTRY_COMPARE_WITH_TIMEOUT(f.recorder.statuses,
                                   QList<int>({LinkNetworkOpen, LinkAcknowledged}), 10000);
-        QCOMPARE(f.recorder.reads, QList<QByteArray>{hex("6582307f")});
+        QCOMPARE(f.recorder.reads, QList<QByteArray>{hex("65820201")});
     }
 
     // Thousands of level reports in one read reach the dispatcher as one:
@@ -263,6 +314,40 @@ private slots:
         }, 5000));
         for (const QByteArray &read : f.recorder.reads)
             QCOMPARE(read.size(), 4);
+    }
+
+    // A sender at full speed is held back by the transport: each poll reads a
+    // bounded part and returns, passing its last level report on, while the
+    // sender goes on writing; it can write only what the link has read and
+    // TCP's buffers hold. (A poll that read all there was never returned.)
+    void fullSpeedSenderIsHeldBack()
+    {
+        DrivenClock clock;
+        LinkFixture f;
+        QVERIFY(f.openWithFrameInFlight(handParamFrame(2, 0x01, 190), hex("65820201")));
+        QByteArray chunk;
+        for (int i = 0; i < 16384; ++i)
+            chunk += hex("39b5") + char(i % 128) + char(i / 128 % 128);
+        const qint64 cap = 64 << 20;
+        qint64 written = 0;
+        QTimer sender;
+        QObject::connect(&sender, &QTimer::timeout, [&] {
+            while (written < cap && f.mixer.bytesToWrite() < 4 * chunk.size()) {
+                f.mixer.sendRaw(chunk);
+                written += chunk.size();
+            }
+        });
+        sender.start(0);
+        QVERIFY(QTest::qWaitFor([&] { return written >= 4 * chunk.size(); }, 10000));
+        const int ticks = 20;
+        for (int i = 0; i < ticks; ++i) {
+            QMetaObject::invokeMethod(f.link.get(), "timerRead", Qt::QueuedConnection);
+            QVERIFY(QTest::qWaitFor([&] { return f.recorder.reads.size() > i; }, 20000));
+        }
+        sender.stop();
+        for (const QByteArray &read : f.recorder.reads)
+            QCOMPARE(read.size(), 4);
+        QVERIFY2(written < ticks * (256 << 10) + (16 << 20), qPrintable(QString::number(written)));
     }
 
     // The device answers and closes the connection: the tick that reads the

@@ -159,22 +159,27 @@ void TestFaultyDevice::gluedRepliesAreAllHandled()
     QCOMPARE(int(effectChannels[1].params[EffectParamBlock::wahOn]), 51);
 }
 
-// Bytes inside a reply are never taken for replies of their own.
+// Bytes inside a reply are never taken for replies of their own. The
+// distortion bytes 221 and 222 of the effect reports hold any byte.
 void TestFaultyDevice::payloadBytesAreNoReplies()
 {
+    using P = EffectParamBlock;
     // A level report, then a state report whose payload spells the bye reply;
     // then a full report whose payload holds a level tag.
-    const QByteArray spellsBye = hex("65820c2a01") + hex("65823000") + counting(39);
-    const QByteArray holdsLevelTag = hex("65820a2a2b") + counting(20) + hex("39b5") + counting(21);
+    const QByteArray spellsBye = hex("65820c2a") + counting(13) + hex("65823000") + counting(27);
+    const QByteArray holdsLevelTag = hex("65820a2a2b") + counting(12) + hex("39b5") + counting(29);
     s->mixer.sendAfterSync(hex("39b54050") + spellsBye, 100);
     s->mixer.sendAfterSync(holdsLevelTag, 700);
     connectAndRun();
     auto *meter = s->window->findChild<SelectView *>()->findChild<QProgressBar *>("progressBar_L1");
     QTRY_COMPARE(meter->value(), 64);
     // The full report, its tag bytes among its parameters.
-    QTRY_COMPARE(int(effectChannels[1].params[EffectParamBlock::revOn]), 0x39);
-    QCOMPARE(int(effectChannels[1].params[EffectParamBlock::revLevel]), 0xB5);
-    QCOMPARE(int(effectChannels[0].params[EffectParamBlock::wahOn]), 0x65);   // the state report
+    QTRY_COMPARE(int(effectChannels[1].params[P::carried221]), 0x39);
+    QCOMPARE(int(effectChannels[1].params[P::carried222]), 0xB5);
+    // The state report, the bye's bytes among its parameters.
+    QCOMPARE(int(effectChannels[0].params[P::carried221]), 0x65);
+    QCOMPARE(int(effectChannels[0].params[P::carried222]), 0x82);
+    QCOMPARE(int(effectChannels[0].params[P::pitchOn]), 0x30);
     QCOMPARE(meter->value(), 64);   // no level report from the payload
     QCOMPARE(s->window->windowTitle(), QString("Ostrell-Zuvidez V1.6 (Connect)"));
     // The session goes on: a change still reaches the device.

@@ -1,16 +1,22 @@
-// The real main window against the fake mixer over 127.0.0.1 on a slow or
-// lossy line: a dump whose rest comes late, replies cut short while the
-// device goes on sending, bytes left from an ended session, and the link
-// check answered in two writes. The link's clock is driven by the test, so
-// a reply runs out of time exactly where the test says.
+// The real main window against the fake mixer over 127.0.0.1 on a line that
+// loses or stalls bytes: a dump whose rest comes late or never, a dump that
+// lost bytes and was completed by what followed, a dump stalled past its
+// time whose values spell replies, an effect report cut short while the
+// device goes on sending, short replies split, a port of noise, bytes left
+// from an ended session, and the link check answered in two writes. The
+// link's clock is driven by the test, so a reply runs out of time exactly
+// where the test says.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "devicesession.h"
 #include "drivenclock.h"
+#include "dumpreading.h"
+#include "linkanswer.h"
 #include "mixermodel.h"
 #include "presetimage.h"
 #include "replytable.h"
@@ -30,15 +36,28 @@ QByteArray systemFrame(int command, int argument)
 
 const QByteArray DumpHead = hex("658231ff");
 constexpr int DumpCutAt = 400;   // dump bytes sent before the pause, or the loss
+constexpr int Fader = 150;       // input 0's fader in the device's dump
+constexpr int Memory = 3;
+constexpr int Foot = 2;
 
-// A dump whose later part holds bytes that spell replies: the pans of inputs
-// 0-3 the bye reply, and bytes further on an EQ reset of channel 5.
+// The device's state, with values in range that spell every reply the
+// window acts on: the pans of inputs 0-3 the bye, AUX sends an EQ reset of
+// channel 5, a copy, a memory stored and one recalled, an effect memory
+// stored, the state to be read again and an acknowledgement.
 QByteArray spellingDump()
 {
     QByteArray d(DeviceDumpSize, '\0');
-    d[14] = char(150);   // input 0's fader
+    d[14] = char(Fader);
     d.replace(695, 4, hex("65823000"));
-    d.replace(900, 4, hex("65824305"));
+    d.replace(722, 4, hex("65824305"));
+    d.replace(726, 3, hex("658241"));
+    d.replace(729, 3, hex("658233"));
+    d.replace(733, 3, hex("658234"));
+    d.replace(736, 4, hex("65820c2b"));
+    d.replace(740, 3, hex("65827f"));
+    d.replace(744, 4, hex("65820201"));
+    d[966] = char(Memory);
+    d[967] = char(Foot);
     return d;
 }
 
@@ -66,8 +85,18 @@ private slots:
 
     void slowDumpLoads_data();
     void slowDumpLoads();
-    void dumpCutShortCostsOnlyItself();
-    void reportCutShortCostsOnlyItself();
+    void lostDumpIsAskedForAgain_data();
+    void lostDumpIsAskedForAgain();
+    void threeLostDumpsEndTheSession();
+    void dumpCompletedByWhatFollowedNeverLoads_data();
+    void dumpCompletedByWhatFollowedNeverLoads();
+    void dumpsAlwaysCompletedNeverLoad();
+    void stalledDumpIsNeverReadAsReplies();
+    void effectReportCutShortWritesNothing_data();
+    void effectReportCutShortWritesNothing();
+    void oneConnectIsOneSession_data();
+    void oneConnectIsOneSession();
+    void portOfNoiseIsNoMixer();
     void nextSessionStartsWithNothingOfTheLast();
     void linkCheckAnswerInTwoWrites();
 
@@ -80,19 +109,40 @@ private:
                 page->findChild<QProgressBar *>("progressBar_R1")->value()};
     }
     int framesOf(const QByteArray &frame) const { return s->mixer.frames().count(frame); }
-    // Connect, then wait until the device was asked for its dump and the link
-    // has read what it answered.
+    int dumpRequests() const
+    {
+        return framesOf(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg));
+    }
+    int syncs() const { return framesOf(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg)); }
+    // Waits until the device was asked for its dump `count` times in all and
+    // the link has read what it answered.
+    bool waitForDumpRequests(int count)
+    {
+        return QTest::qWaitFor([&] { return dumpRequests() >= count; }, DeviceSession::LinkTimeoutMs)
+               && clock->waitForPolls();
+    }
     bool connectUntilDumpAnswered()
     {
         s->trigger("action_C");
-        const QByteArray request = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
-        return QTest::qWaitFor([&] { return framesOf(request) > 0; }, DeviceSession::LinkTimeoutMs)
-               && clock->waitForPolls();
+        return waitForDumpRequests(1);
     }
     bool sessionUp() const
     {
         return s->window->windowTitle() == QLatin1String("Ostrell-Zuvidez V1.6 (Connect)");
     }
+    // The state the window loaded is the device's dump, and it was loaded once.
+    void verifyDeviceStateLoaded()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"设备连接完成！"}, DeviceSession::LinkTimeoutMs);
+        QCOMPARE(inputChannels[0][InputChannelData::fader], Fader);
+        QCOMPARE(currentUserPreset, Memory);
+        QCOMPARE(footSwitch, Foot);
+        QTRY_COMPARE(syncs(), 1);
+        QVERIFY(sessionUp());
+    }
+    // Channel 5's EQ gain of band 0 as the device's dump holds it: no EQ
+    // reset spelled by the dump was acted on.
+    static int dumpedEqGain() { return quint8(spellingDump().at(14 + 5 * 32 + 8)); }
 
     std::unique_ptr<DrivenClock> clock;
     std::unique_ptr<DeviceSession> s;
@@ -104,6 +154,9 @@ void TestLossyLine::init()
     s = std::make_unique<DeviceSession>();
     QVERIFY(s->isValid());
     setModelStartValues();
+    inputChannels[0][InputChannelData::fader] = 0;
+    currentUserPreset = footSwitch = 0;
+    s->mixer.setDump(spellingDump());
 }
 
 void TestLossyLine::cleanup()
@@ -119,86 +172,221 @@ void TestLossyLine::slowDumpLoads_data()
     QTest::newRow("1.5 s") << 1500;
 }
 
-// The dump's rest comes long after its head, with nothing between: the dump
-// loads, and nothing in its rest is taken for a reply.
+// Each dump's rest comes long after its head, with nothing between: the
+// dumps load, and nothing in their rest is taken for a reply.
 void TestLossyLine::slowDumpLoads()
 {
     QFETCH(int, pauseMs);
-    const QByteArray dump = spellingDump();
-    s->mixer.setDump(dump);
-    s->mixer.cutReply(DumpHead, DumpHead.size() + DumpCutAt);
+    s->mixer.stallReply(DumpHead, DumpHead.size() + DumpCutAt);
     QVERIFY(connectUntilDumpAnswered());
-    clock->advance(pauseMs);
-    QVERIFY(clock->waitForPolls());   // the link polls through the pause
-    s->mixer.sendRaw(dump.mid(DumpCutAt));
-    QTRY_VERIFY(s->mixer.frames().contains(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg)));
-    QCOMPARE(inputChannels[0][InputChannelData::fader], 150);
+    for (int answer = 1; answer <= 2; ++answer) {
+        clock->advance(pauseMs);
+        QVERIFY(clock->waitForPolls());   // the link polls through the pause
+        if (answer == 1)
+            s->mixer.stallReply(DumpHead, DumpHead.size() + DumpCutAt);
+        s->mixer.releaseStall();
+        if (answer == 1)
+            QVERIFY(waitForDumpRequests(2));
+    }
+    verifyDeviceStateLoaded();
     QCOMPARE(inputChannels[0][InputChannelData::pan], 0x65);   // bytes of the "bye"
-    QCOMPARE(inputChannels[5][InputChannelData::eqGain0], 0);  // no EQ reset of channel 5
-    QTRY_COMPARE(s->boxes.texts, QStringList{"设备连接完成！"});
-    QVERIFY(sessionUp());
+    QCOMPARE(inputChannels[5][InputChannelData::eqGain0], dumpedEqGain());
     QVERIFY(s->mixer.isConnected());
 }
 
-// The device loses the rest of its dump and goes on with level reports, 50 a
-// second: they never complete the dump, and once the dump's time is up they
-// reach the meters. The model keeps what it had; the session stays up.
-void TestLossyLine::dumpCutShortCostsOnlyItself()
+void TestLossyLine::lostDumpIsAskedForAgain_data()
 {
-    s->mixer.setDump(QByteArray(DeviceDumpSize, '\0'));
-    s->mixer.cutReply(DumpHead, DumpHead.size() + DumpCutAt);
-    inputChannels[0][InputChannelData::fader] = 17;
-    const EffectSnapshot effects;
-    QVERIFY(connectUntilDumpAnswered());
-    int report = 0;
-    for (int elapsed = 0; elapsed <= DumpWaitMs; elapsed += 400) {
-        for (int i = 0; i < 20; ++i, ++report)
-            s->mixer.sendLevels(quint8(report % 100), quint8(100 - report % 100));
-        QVERIFY(clock->waitForPolls());
-        clock->advance(400);
-    }
-    --report;
-    QTRY_COMPARE(meters(), qMakePair(report % 100, 100 - report % 100));
-    s->mixer.sendLevels(7, 9);
-    QTRY_COMPARE(meters(), qMakePair(7, 9));
-    QCOMPARE(inputChannels[0][InputChannelData::fader], 17);
-    QVERIFY(effects == EffectSnapshot());
-    QCOMPARE(framesOf(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg)), 0);
-    QVERIFY(sessionUp());
-    QVERIFY(s->boxes.texts.isEmpty());
+    QTest::addColumn<int>("kept");        // dump bytes sent after its head
+    QTest::addColumn<int>("levelRate");   // level reports a second after them
+    QTest::newRow("1 byte, levels 5/s") << 1 << 5;
+    QTest::newRow("7 bytes, levels 30/s") << 7 << 30;
+    QTest::newRow("400 bytes, levels 30/s") << 400 << 30;
+    QTest::newRow("400 bytes, no level reports") << 400 << 0;
 }
 
-// A full effect report loses all but 10 of its bytes; level reports and the
-// acknowledgement of a change made right then follow. The effect record
-// takes none of them; once the report's time is up the meters show the
-// levels, the change is acknowledged and the next one reaches the device.
-void TestLossyLine::reportCutShortCostsOnlyItself()
+// The device sends the dump's head and a few of its bytes and goes on with
+// level reports. Once the dump's time is up it is asked for again at once,
+// and the dump that then comes whole loads.
+void TestLossyLine::lostDumpIsAskedForAgain()
 {
+    QFETCH(int, kept);
+    QFETCH(int, levelRate);
+    s->mixer.cutReply(DumpHead, DumpHead.size() + kept, levelRate, 1);
+    QVERIFY(connectUntilDumpAnswered());
+    QVERIFY(sessionUp());
+    clock->advance(DumpWaitMs + 1);
+    // The clock stands still from here on: the request goes again at the
+    // next poll, not at a later time.
+    QVERIFY(waitForDumpRequests(2));
+    verifyDeviceStateLoaded();
+}
+
+// Every dump is lost: it is asked for three times, then the session ends
+// with the time-out message, and the model keeps what it had.
+void TestLossyLine::threeLostDumpsEndTheSession()
+{
+    s->mixer.cutReply(DumpHead, DumpHead.size() + DumpCutAt);
+    QVERIFY(connectUntilDumpAnswered());
+    for (int asked = 2; asked <= 3; ++asked) {
+        clock->advance(DumpWaitMs + 1);
+        QVERIFY(waitForDumpRequests(asked));
+    }
+    clock->advance(DumpWaitMs + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
+                              DeviceSession::LinkTimeoutMs);
+    QCOMPARE(dumpRequests(), 3);
+    QCOMPARE(inputChannels[0][InputChannelData::fader], 0);
+    QCOMPARE(syncs(), 0);
+    QCOMPARE(s->window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
+}
+
+void TestLossyLine::dumpCompletedByWhatFollowedNeverLoads_data()
+{
+    QTest::addColumn<int>("kept");        // dump bytes sent after its head; -1: all
+    QTest::addColumn<int>("lostAt");      // where bytes are lost from its middle
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("levelRate");   // level reports a second after it; 0: two acknowledgements
+    QTest::newRow("cut after 1 byte, levels 200/s") << 1 << 0 << 0 << 200;
+    QTest::newRow("cut after 400 bytes, levels 100/s") << 400 << 0 << 0 << 100;
+    QTest::newRow("cut after 967 bytes: a level byte on the foot switch") << 967 << 0 << 0 << 20;
+    QTest::newRow("cut after 960 bytes, acknowledgements") << 960 << 0 << 0 << 0;
+    QTest::newRow("1 byte lost from the middle, levels 20/s") << -1 << 500 << 1 << 20;
+    QTest::newRow("8 bytes lost from the middle, levels 20/s") << -1 << 500 << 8 << 20;
+    QTest::newRow("16 bytes lost from the middle, levels 1/s") << -1 << 300 << 16 << 1;
+}
+
+// A dump that lost bytes is completed by what the device sent next: its
+// length is right, its values are not. It never loads; the dumps asked for
+// after it do, once two agree.
+void TestLossyLine::dumpCompletedByWhatFollowedNeverLoads()
+{
+    QFETCH(int, kept);
+    QFETCH(int, lostAt);
+    QFETCH(int, lost);
+    QFETCH(int, levelRate);
+    if (kept >= 0) {
+        s->mixer.cutReply(DumpHead, DumpHead.size() + kept, levelRate, 1);
+    } else {
+        s->mixer.loseFromReply(DumpHead, DumpHead.size() + lostAt, lost);
+        s->mixer.setLevelFlood(levelRate);
+    }
+    QVERIFY(connectUntilDumpAnswered());
+    if (levelRate == 0) {
+        s->mixer.sendReply(hex("0201"));
+        s->mixer.sendReply(hex("0201"));
+    }
+    QVERIFY(waitForDumpRequests(3));
+    verifyDeviceStateLoaded();
+}
+
+// A line that completes every dump with level reports: the dumps never
+// agree, none loads, and after three disagreements the session ends.
+void TestLossyLine::dumpsAlwaysCompletedNeverLoad()
+{
+    s->mixer.cutReply(DumpHead, DumpHead.size() + 960, 100);
+    QVERIFY(connectUntilDumpAnswered());
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
+                              DeviceSession::LinkTimeoutMs);
+    QCOMPARE(dumpRequests(), 1 + DumpReading::MaxDisagreements);
+    QCOMPARE(inputChannels[0][InputChannelData::fader], 0);
+    QCOMPARE(syncs(), 0);
+}
+
+// The line stalls in the dump past its time; its rest comes 2.6 s after its
+// head, behind it the answer to the request sent again. Nothing in the dump
+// is acted on as a reply: no bye, no EQ reset, no copy, no memory, no effect
+// store, no reading again; the dump that came whole loads.
+void TestLossyLine::stalledDumpIsNeverReadAsReplies()
+{
+    s->mixer.stallReply(DumpHead, DumpHead.size() + DumpCutAt);
+    QVERIFY(connectUntilDumpAnswered());
+    clock->advance(DumpWaitMs + 1);
+    QTRY_VERIFY(dumpRequests() >= 2);   // its answer waits behind the stall
+    clock->advance(2600 - DumpWaitMs - 1);
+    QVERIFY(clock->waitForPolls());
+    s->mixer.releaseStall();
+    verifyDeviceStateLoaded();
+    QCOMPARE(inputChannels[5][InputChannelData::eqGain0], dumpedEqGain());
+    QVERIFY(s->mixer.isConnected());
+}
+
+void TestLossyLine::effectReportCutShortWritesNothing_data()
+{
+    QTest::addColumn<int>("kept");   // report bytes after 65 82 09 2A 2B
+    QTest::newRow("1 byte") << 1;
+    QTest::newRow("10 bytes") << 10;
+    QTest::newRow("40 bytes") << 40;
+}
+
+// A full effect report loses its rest; level reports and the acknowledgement
+// of a change made right then follow. The effect record takes none of them,
+// the acknowledgement is seen when it arrives, and the next change reaches
+// the device: all while the clock stands still.
+void TestLossyLine::effectReportCutShortWritesNothing()
+{
+    QFETCH(int, kept);
     QVERIFY(s->connectDevice());
     s->mixer.sendLevels(0, 0);
     QTRY_VERIFY(s->window->isEnabled());
     const EffectSnapshot effects;
-    s->mixer.sendRaw(hex("6582092a2b") + QByteArray(10, '\x11'));
+    s->mixer.setLevelFlood(20);
+    s->mixer.sendRaw(hex("6582092a2b") + QByteArray(kept, '\x11'));
     QVERIFY(clock->waitForPolls());
-    s->mixer.clearFrames();
+    const int sent = s->mixer.frameCount();
     click("toolButton_mute_CH1");
     const QByteArray mute = makeFrame(ParamType::Mute, 0, -1);
-    QVERIFY(s->mixer.waitForFrames(1));
-    click("toolButton_PFL_CH1");   // waits for the mute's acknowledgement
+    QVERIFY(s->mixer.waitForFrames(sent + 1));
+    click("toolButton_PFL_CH1");   // goes once the mute is acknowledged
     const QByteArray pfl = makeFrame(ParamType::Pfl, 0, -1);
-    s->mixer.sendLevels(20, 30);
-    s->mixer.sendLevels(40, 50);
-    QVERIFY(clock->waitForPolls());
-    QVERIFY(!s->mixer.frames().contains(pfl));
-    QCOMPARE(meters(), qMakePair(0, 0));
-
-    clock->advance(ReplyWaitMs + 1);
-    QTRY_COMPARE(meters(), qMakePair(40, 50));
     QTRY_VERIFY(s->mixer.frames().contains(pfl));
-    QCOMPARE(s->mixer.frames().first(), mute);
+    QCOMPARE(s->mixer.newFrames(sent), (QList<QByteArray>{mute, pfl}));
+    QTRY_VERIFY(meters() != qMakePair(0, 0));
     QVERIFY(effects == EffectSnapshot());
     QVERIFY(sessionUp());
     QVERIFY(s->boxes.texts.isEmpty());
+}
+
+void TestLossyLine::oneConnectIsOneSession_data()
+{
+    QTest::addColumn<int>("splitMs");        // short replies as 65 82, the rest this much later
+    QTest::addColumn<bool>("helloTwice");    // the hello answered twice in one write
+    QTest::newRow("short replies split 600 ms apart") << 600 << false;
+    QTest::newRow("the hello answered twice") << 0 << true;
+}
+
+// However the answers are split or repeated, one Connect is one session:
+// one hello acted on, one reading of the state, one connected box.
+void TestLossyLine::oneConnectIsOneSession()
+{
+    QFETCH(int, splitMs);
+    QFETCH(bool, helloTwice);
+    s->mixer.setSplitReplies(splitMs);
+    if (helloTwice)
+        s->mixer.glueToReply(hex("6582307f"), hex("6582307f"));
+    s->trigger("action_C");
+    verifyDeviceStateLoaded();
+    QVERIFY(s->sendMarker());
+    QCOMPARE(framesOf(systemFrame(SystemCommand::Hello, SystemCommand::HelloArg)), 1);
+    QCOMPARE(dumpRequests(), 2);
+    QCOMPARE(syncs(), 1);
+    QCOMPARE(s->boxes.texts, QStringList{"设备连接完成！"});
+}
+
+// A peer that answers the link check with noise that holds the answer is no
+// mixer: the link tries it five times and reports the connection error.
+void TestLossyLine::portOfNoiseIsNoMixer()
+{
+    QRandomGenerator rng(28);
+    QByteArray noise(64, '\0');
+    for (char &b : noise)
+        b = char(rng.bounded(256));
+    noise.replace(20, 2, linkAnswer());
+    s->mixer.setLinkCheckAnswer(noise);
+    s->trigger("action_C");
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"连接出错，请检查相应的接口、IP地址或端口号!"},
+                              DeviceSession::LinkTimeoutMs);
+    QCOMPARE(s->mixer.linkCheckCount(), 5);
+    QCOMPARE(s->mixer.frameCount(), 0);
 }
 
 // The device goes away in the middle of a level report. The next session's

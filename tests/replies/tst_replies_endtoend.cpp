@@ -125,11 +125,12 @@ void TestRepliesEndToEnd::connectDevice()
 void TestRepliesEndToEnd::connectLoadAndRun()
 {
     connectDevice();
-    const QList<QByteArray> frames = mixer->frames();
-    QCOMPARE(frames.mid(0, 3),
-             (QList<QByteArray>{systemFrame(SystemCommand::Hello, SystemCommand::HelloArg),
-                                systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg),
+    // The dump is asked for twice: it is the device's state once two agree.
+    const QByteArray dumpRequest = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
+    QCOMPARE(mixer->newFrames(0),
+             (QList<QByteArray>{systemFrame(SystemCommand::Hello, SystemCommand::HelloArg), dumpRequest,
                                 syncDone()}));
+    QVERIFY(mixer->frames().count(dumpRequest) >= 2);
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6 (Connect)"));
     QVERIFY(!parts->linkIcon->isHidden());
     QCOMPARE(parts->shownFader(0), 200);
@@ -149,19 +150,30 @@ void TestRepliesEndToEnd::connectLoadAndRun()
     QVERIFY(boxes->texts.isEmpty());
 }
 
-// Each write reaches the link in a read of its own: the test waits for two
-// polls after each.
+// The device asks for its state to be read again and sends each dump split
+// after its header, a level report glued to its end. Each write reaches the
+// link in a read of its own: the test waits for two polls after each.
 void TestRepliesEndToEnd::dumpSplitAfterItsHeaderWithALevelReportGlued()
 {
     connectDevice();
+    const QByteArray dumpRequest = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
     const QByteArray dump = testDump(150);
-    mixer->sendRaw(hex("658231ff"));
-    QVERIFY(clock->waitForPolls());
-    mixer->sendRaw(dump.left(400));
-    QVERIFY(clock->waitForPolls());
-    mixer->sendRaw(dump.mid(400) + hex("39b51428"));
-    QTRY_COMPARE(WindowParts::meters(parts->selectView), qMakePair(20, 40));
-    QCOMPARE(parts->shownFader(0), 150);
+    mixer->setAutoReply(FakeMixer::ReplyNever);
+    const int asked = mixer->frames().count(dumpRequest);
+    mixer->sendReply(hex("7f"));
+    for (int answer = 1; answer <= 2; ++answer) {
+        QTRY_VERIFY(mixer->frames().count(dumpRequest) >= asked + answer);
+        mixer->sendRaw(hex("658231ff"));
+        QVERIFY(clock->waitForPolls());
+        mixer->sendRaw(dump.left(400));
+        QVERIFY(clock->waitForPolls());
+        mixer->sendRaw(dump.mid(400) + hex("39b51428"));
+        QTRY_COMPARE(WindowParts::meters(parts->selectView), qMakePair(20, 40));
+        mixer->sendLevels(0, 0);
+        QTRY_COMPARE(WindowParts::meters(parts->selectView), qMakePair(0, 0));
+    }
+    mixer->setAutoReply(FakeMixer::ReplyAlways);
+    QTRY_COMPARE(parts->shownFader(0), 150);
     QTRY_COMPARE(syncCount(), 2);
     QVERIFY(mixer->isConnected());
     QTRY_COMPARE(boxes->texts, QStringList{"设备连接完成！"});

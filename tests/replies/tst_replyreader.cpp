@@ -1,7 +1,8 @@
 // The one reader of device bytes: replies cut by the table's lengths, a reply
-// split between reads completed within its time, a reply cut short dropped
-// when its time is up with the bytes after its head read again, the heads
-// that acknowledge frames, and the same replies whatever the reads.
+// split between reads completed within its time, an effect report cut short
+// given up at the first byte that is none of its own, a reply out of time
+// given up with the bytes after its head read again, a dump's never, what the
+// link learns of replies on their way, and the same replies whatever the reads.
 
 #include "presetimage.h"
 #include "replyreader.h"
@@ -51,8 +52,7 @@ private slots:
     void timing_data();
     void timing();
     void dumpSurvivesEverySplit();
-    void headsComeOnceAndEarly();
-    void headsOfRepliesReadAgain();
+    void linkSeesRepliesOnTheirWay();
     void clearStartsEmpty();
     void levelFloodIsOneReport();
     void forEachReplySkipsStrayBytes();
@@ -83,10 +83,21 @@ void TestReplyReader::cutting_data()
         << QStringList{"", "65 82 09 2a 65 82 39"};
     QTest::newRow("0C 27 is an acknowledgement")
         << QVector<TimedRead>{{0, hex("65820c27") + counting(4)}} << QStringList{"65 82 0c 27"};
+    QTest::newRow("a level report read alone")
+        << QVector<TimedRead>{{0, level}} << QStringList{"39 b5 10 20"};
+    // The state report's distortion bytes 221 and 222 hold any byte.
+    const QByteArray spelling = hex("65820c2a") + counting(13) + hex("65823000") + counting(27);
     QTest::newRow("payload bytes are no replies")
+        << QVector<TimedRead>{{0, spelling + level}}
+        << QStringList{QString::fromLatin1((spelling + level).toHex(' '))};
+    // A byte of 80-FF where a report holds 0-127 is no byte of the report's:
+    // the reply that cut it short begins just before it.
+    QTest::newRow("effect report cut short by a bye")
         << QVector<TimedRead>{{0, hex("65820c2a01" "65823000") + counting(39) + level}}
-        << QStringList{QString::fromLatin1((hex("65820c2a01" "65823000") + counting(39) + level)
-                                               .toHex(' '))};
+        << QStringList{"65 82 30 00 39 b5 10 20"};
+    QTest::newRow("program report cut short by a level report")
+        << QVector<TimedRead>{{0, hex("65820df6") + counting(3)}, {0, level + counting(8)}}
+        << QStringList{"", "39 b5 10 20"};
     QTest::newRow("a report completed by the next read")
         << QVector<TimedRead>{{0, hex("65820cf7010203")}, {0, hex("0405060708" "39b51020")}}
         << QStringList{"", "65 82 0c f7 01 02 03 04 05 06 07 08 39 b5 10 20"};
@@ -123,35 +134,79 @@ void TestReplyReader::timing_data()
     QTest::newRow("dump in two reads 1.5 s apart")
         << QVector<TimedRead>{{0, header + dump.left(400)}, {1500, dump.mid(400)}}
         << QStringList{"", wholeDump};
-    QTest::newRow("dump whose rest comes after 2 s: it is read as replies")
-        << QVector<TimedRead>{{0, header + dump.left(400)}, {2001, QByteArray()}, {2100, dump.mid(400)}}
-        << QStringList{"", "", "65 82 30 00"};
+    // A dump's payload spells replies: none of a dump given up is read, nor
+    // as many bytes after it as it lacked, its late rest.
+    QTest::newRow("dump whose rest comes after its time: none of it is read")
+        << QVector<TimedRead>{{0, header + dump.left(400)}, {2001, QByteArray()},
+                              {2100, dump.mid(400) + hex("39b51020")}}
+        << QStringList{"", "", "39 b5 10 20"};
+    QTest::newRow("dump given up, a new dump begins among its lacking bytes")
+        << QVector<TimedRead>{{0, header + dump.left(400)}, {2001, QByteArray()},
+                              {2100, dump.mid(400, 100) + header}, {2200, dump}}
+        << QStringList{"", "", "", wholeDump};
+    QTest::newRow("dump cut short and a new dump at once: the new one is read")
+        << QVector<TimedRead>{{0, header + dump.left(300) + header + dump.left(400)}, {100, dump.mid(400)}}
+        << QStringList{"", wholeDump};
+    // A dump's head begins a dump wherever it stands: a reply it falls in
+    // was cut short, and one whose last bytes may begin it waits to see.
+    QTest::newRow("level report cut short by a dump")
+        << QVector<TimedRead>{{0, hex("39b510") + header + dump.left(100)}, {100, dump.mid(100)}}
+        << QStringList{"", wholeDump};
+    QTest::newRow("level report ending as a dump's head begins")
+        << QVector<TimedRead>{{0, hex("39b51065")}, {100, hex("8231ff") + dump}}
+        << QStringList{"", wholeDump};
+    QTest::newRow("level report ending in 65, then another reply")
+        << QVector<TimedRead>{{0, hex("39b51065")}, {100, hex("658239")}}
+        << QStringList{"", "39 b5 10 65 65 82 39"};
+    QTest::newRow("dump's head split 1.2 s apart")
+        << QVector<TimedRead>{{0, hex("6582")}, {1200, hex("31ff") + dump}}
+        << QStringList{"", wholeDump};
+    // Only the start of a dump's head came: what goes on with it after its
+    // time is the dump's late rest, and none of it is read.
+    QTest::newRow("dump's head cut short, its rest after its time")
+        << QVector<TimedRead>{{0, hex("6582")}, {2001, QByteArray()},
+                              {2100, hex("31ff") + dump + hex("39b51020")}}
+        << QStringList{"", "", "39 b5 10 20"};
+    QTest::newRow("dump given up as the next one's head began, its rest late")
+        << QVector<TimedRead>{{0, header + dump.left(600) + hex("6582")}, {2001, QByteArray()},
+                              {2100, hex("31ff") + dump + hex("39b51020")}}
+        << QStringList{"", "", "39 b5 10 20"};
+    QTest::newRow("dump given up, a new dump's head split from its rest")
+        << QVector<TimedRead>{{0, header + dump.left(900)}, {2001, QByteArray()},
+                              {2100, hex("6582")}, {2200, hex("31ff") + dump}}
+        << QStringList{"", "", "", wholeDump};
     // The device lost bytes of a full effect report and goes on sending
-    // level reports and an acknowledgement: the report is dropped when its
-    // time is up, and what followed it is read as replies.
+    // level reports and an acknowledgement: the report is given up at the
+    // first byte that is none of its own, and what follows is read at once.
     QTest::newRow("effect report cut short, level reports after it")
         << QVector<TimedRead>{{0, hex("6582092a2b") + counting(10)},
                               {100, hex("39b51020")},
                               {200, hex("65820009" "39b51121")},
-                              {300, hex("39b51222")},
-                              {501, QByteArray()},
-                              {600, hex("39b51323")}}
-        << QStringList{"", "", "", "", "39 b5 10 20 65 82 00 09 39 b5 12 22", "39 b5 13 23"};
+                              {300, hex("39b51222")}}
+        << QStringList{"", "39 b5 10 20", "65 82 00 09 39 b5 11 21", "39 b5 12 22"};
+    // A dump that lost bytes is completed by what follows it: its length is
+    // right, its values are not, and the dispatcher asks for another.
+    QTest::newRow("dump that lost bytes, level reports after it")
+        << QVector<TimedRead>{{0, header + dump.left(500) + dump.mid(508)}, {100, hex("39b51020" "39b51121")}}
+        << QStringList{"", QString::fromLatin1((header + dump.left(500) + dump.mid(508)
+                                                + hex("39b51020" "39b51121")).toHex(' '))};
     QTest::newRow("dump cut short, level reports at 50 a second")
         << [&] {
                QVector<TimedRead> reads{{0, header + QByteArray(400, '\0')}};
-               for (int t = 20; t <= 2100; t += 20)
+               for (int t = 20; t <= 3000; t += 20)
                    reads.append({t, hex("39b5") + char(t / 20) + char(t / 20)});
                return reads;
            }()
         << [] {
+               // Given up at the first poll past its time, with the reports
+               // of 20-2020 ms in it; as many reports as it then still lacked
+               // are dropped too, and each read's report is shown after that.
+               const int heldAtGivingUp = 4 + 400 + 4 * ((DumpWaitMs + 20) / 20);
+               const int lastDropped = DumpWaitMs + 20 + 20 * ((972 - heldAtGivingUp) / 4);
                QStringList replies{QString()};
-               for (int t = 20; t <= 2100; t += 20) {
-                   // From the first poll past the dump's time on, each read's
-                   // last level report: the dump never took them.
-                   replies << (t <= DumpWaitMs ? QString()
-                                               : QString("39 b5 %1 %1").arg(t / 20, 2, 16, QChar('0')));
-               }
+               for (int t = 20; t <= 3000; t += 20)
+                   replies << (t <= lastDropped ? QString()
+                                                : QString("39 b5 %1 %1").arg(t / 20, 2, 16, QChar('0')));
                return replies;
            }();
 }
@@ -173,7 +228,7 @@ void TestReplyReader::dumpSurvivesEverySplit()
         dump[i] = char(i * 7);
     dump.replace(0, 4, hex("65823000"));
     dump.replace(100, 4, hex("39b54050"));
-    dump.replace(500, 4, hex("658231ff"));
+    dump.replace(500, 4, hex("65824305"));
     dump.replace(964, 4, hex("65823000"));
     const QByteArray stream = hex("658231ff") + dump + hex("39b51020");
     for (int first = 1; first < stream.size(); ++first) {
@@ -188,38 +243,37 @@ void TestReplyReader::dumpSurvivesEverySplit()
     }
 }
 
-// The link acknowledges a frame by the head of its reply, which it learns as
-// soon as the head is there, once per reply, and never from a payload.
-void TestReplyReader::headsComeOnceAndEarly()
+// The link learns the first bytes of a reply on its way, to wait for it, and
+// those of every reply given up, to ask for it again; never any from a payload.
+void TestReplyReader::linkSeesRepliesOnTheirWay()
 {
     ReplyReader reader;
-    QVector<QByteArray> heads;
-    QByteArray replies = reader.read(hex("39b51020" "6582"), 0, &heads);
-    QVERIFY(heads.isEmpty());
-    replies += reader.read(hex("31ff") + QByteArray(500, '\x65') + hex("6582"), 0, &heads);
-    QCOMPARE(heads, QVector<QByteArray>{hex("658231ff")});   // the dump's head, before its end
-    replies += reader.read(QByteArray(466, '\0'), 0, &heads);
-    QCOMPARE(heads.size(), 1);
-    replies += reader.read(hex("658239" "6582092a"), 0, &heads);
-    QCOMPARE(heads, (QVector<QByteArray>{hex("658231ff"), hex("658239"), hex("6582092a")}));
-    QCOMPARE(reader.pendingSize(), 4);   // 09 2A waits for what follows it
-    replies += reader.read(hex("39b51020"), 0, &heads);
-    QCOMPARE(heads.size(), 3);
-    QCOMPARE(replies.size(), 4 + 972 + 3 + 4 + 4);
-}
-
-// An acknowledgement that arrived behind a reply cut short is seen once the
-// reply is dropped: the frame in flight is acknowledged then.
-void TestReplyReader::headsOfRepliesReadAgain()
-{
-    ReplyReader reader;
-    QVector<QByteArray> heads;
-    reader.read(hex("65820a2a2b") + counting(10), 0, &heads);
-    reader.read(hex("65820201" "39b51020"), 300, &heads);
-    QCOMPARE(heads, QVector<QByteArray>{hex("65820a2a")});
-    QCOMPARE(reader.read(QByteArray(), 501, &heads), hex("65820201" "39b51020"));
-    QCOMPARE(heads, (QVector<QByteArray>{hex("65820a2a"), hex("65820201")}));
+    QVector<QByteArray> givenUp;
+    QCOMPARE(reader.read(hex("39b51020" "6582"), 0, &givenUp), hex("39b51020"));
+    QCOMPARE(reader.replyUnderWay(), hex("6582"));
+    reader.read(hex("31ff") + QByteArray(500, '\x65') + hex("6582"), 0, &givenUp);
+    QCOMPARE(reader.replyUnderWay(), hex("658231ff"));
+    QVERIFY(givenUp.isEmpty());
+    reader.read(QByteArray(), DumpWaitMs + 1, &givenUp);
+    QCOMPARE(givenUp, QVector<QByteArray>{hex("658231ff")});
+    QCOMPARE(reader.replyUnderWay(), QByteArray());
     QCOMPARE(reader.pendingSize(), 0);
+
+    // Cut short by a byte that is none of its own: given up at once.
+    reader.clear();
+    givenUp.clear();
+    QCOMPARE(reader.read(hex("65820a2a2b") + counting(10), 3000, &givenUp), QByteArray());
+    QCOMPARE(reader.replyUnderWay(), hex("65820a2a"));
+    QCOMPARE(reader.read(hex("65820201" "39b51020"), 3300, &givenUp), hex("65820201" "39b51020"));
+    QCOMPARE(givenUp, QVector<QByteArray>{hex("65820a2a")});
+    QCOMPARE(reader.pendingSize(), 0);
+
+    // 09 2A waits for the byte after it, or its time.
+    givenUp.clear();
+    QCOMPARE(reader.read(hex("6582092a"), 4000, &givenUp), QByteArray());
+    QCOMPARE(reader.replyUnderWay(), hex("6582092a"));
+    QCOMPARE(reader.read(QByteArray(), 4000 + ReplyWaitMs + 1, &givenUp), hex("6582092a"));
+    QVERIFY(givenUp.isEmpty());
 }
 
 // Three bytes left from one session must not eat the next session's hello.
@@ -278,13 +332,31 @@ void TestReplyReader::forEachReplySkipsStrayBytes()
 namespace {
 
 // How often the link reads at the most, and the slack of the stream's timing
-// around a reply's time: a whole reply takes at most its time less a poll,
-// and after a reply cut short the line is quiet until any reply begun before
-// has run out of time and a poll has seen it.
+// around a reply's time: a whole reply takes at most its time less a poll.
 constexpr int PollMs = 200;
 constexpr int ShortSpanMs = ReplyWaitMs - PollMs;
 constexpr int DumpSpanMs = DumpWaitMs - PollMs;
-constexpr int QuietAfterCutMs = DumpWaitMs + 3 * PollMs;
+
+// The time of a reply begun with these bytes.
+int waitOf(const QByteArray &begun)
+{
+    return replyWaitMs(begun.constData(), begun.size());
+}
+
+// Replies the device sends only when asked, which the generated stream never
+// holds as replies: the stream spells them in dump payloads only, so any of
+// them in what the reader passes on was read from a payload.
+const char *const spelledOnly[] = {"65823000", "6582307f", "65824305", "658241", "658233", "658234",
+                                   "65827f", "6582ff32", "65820c2b"};
+
+bool isSpelledOnly(const QByteArray &reply)
+{
+    for (const char *spelled : spelledOnly) {
+        if (reply == hex(spelled))
+            return true;
+    }
+    return false;
+}
 
 struct TimedByte
 {
@@ -292,73 +364,162 @@ struct TimedByte
     char byte;
 };
 
-// Appends a reply whose bytes arrive from `start` on, spread over at most `span`.
-void appendReply(QVector<TimedByte> &stream, const QByteArray &reply, qint64 start, int span,
-                 QRandomGenerator &rng)
-{
-    qint64 at = start;
-    const qint64 end = start + rng.bounded(span + 1);
-    for (int i = 0; i < reply.size(); ++i) {
-        if (rng.bounded(reply.size()) < 2)
-            at += rng.bounded(int(end - at) + 1);   // a pause inside the reply
-        stream.append({at, reply[i]});
-    }
-}
-
-QByteArray randomBytes(QRandomGenerator &rng, int n)
+QByteArray randomBytes(QRandomGenerator &rng, int n, int bound = 256)
 {
     QByteArray b(n, '\0');
     for (char &c : b)
-        c = char(rng.bounded(256));
+        c = char(rng.bounded(bound));
     return b;
 }
 
-// One valid reply of every kind the mixer sends.
+// A dump of any values (in range or not) whose payload spells replies; it
+// never holds a dump's own head, which in-range values cannot spell either.
+QByteArray randomDump(QRandomGenerator &rng)
+{
+    QByteArray dump = randomBytes(rng, DeviceDumpSize);
+    for (int n = rng.bounded(1, 6); n > 0; --n) {
+        const QByteArray spelled = hex(spelledOnly[rng.bounded(int(std::size(spelledOnly)))]);
+        dump.replace(rng.bounded(DeviceDumpSize - spelled.size()), spelled.size(), spelled);
+    }
+    for (int at; (at = dump.indexOf(hex("658231ff"))) >= 0;)
+        dump[at + 3] = 0;
+    return hex("658231ff") + dump;
+}
+
+// One reply of every kind the stream carries. Effect reports hold 0-127 in
+// every byte, as the device's do.
 QByteArray randomReply(QRandomGenerator &rng)
 {
-    const char *const fixed[] = {"6582307f", "65823000", "658234", "658233", "658241", "6582ff",
-                                 "65827f", "658239", "6582092a", "65820a2b", "65820c2b",
-                                 "65820201", "65820f09", "65824305", "65824300"};
-    switch (rng.bounded(8)) {
-    case 0: return hex("39b5") + randomBytes(rng, 2);
-    case 1: return hex(fixed[rng.bounded(int(std::size(fixed)))]);
-    case 2: return hex("658231ff") + randomBytes(rng, DeviceDumpSize);
-    case 3: return hex(rng.bounded(2) ? "6582092a2b" : "65820a2a2b") + randomBytes(rng, 43);
-    case 4: return hex(rng.bounded(2) ? "65820c2a" : "65820d2a") + randomBytes(rng, 44);
-    case 5: return hex(rng.bounded(2) ? "658209f6" : "65820df6") + randomBytes(rng, 11);
-    case 6: return hex(rng.bounded(2) ? "65820af7" : "65820cf7") + randomBytes(rng, 8);
-    default: return hex("65820a27") + randomBytes(rng, 4);
+    const char *const fixed[] = {"658239", "6582092a", "65820201", "65820f09", "65820003", "65820a2b"};
+    switch (rng.bounded(9)) {
+    case 0:
+    case 1: return hex("39b5") + randomBytes(rng, 2);
+    case 2: return hex(fixed[rng.bounded(int(std::size(fixed)))]);
+    case 3: return randomDump(rng);
+    case 4: return hex(rng.bounded(2) ? "6582092a2b" : "65820a2a2b") + randomBytes(rng, 43, 128);
+    case 5: return hex(rng.bounded(2) ? "65820c2a" : "65820d2a") + randomBytes(rng, 44, 128);
+    case 6: return hex(rng.bounded(2) ? "658209f6" : "65820df6") + randomBytes(rng, 11, 128);
+    case 7: return hex(rng.bounded(2) ? "65820af7" : "65820cf7") + randomBytes(rng, 8, 128);
+    default: return hex("65820a27") + randomBytes(rng, 4, 128);
     }
 }
 
-// Replies with pauses between them, stray bytes (never 65 or 39, which
-// would begin a reply of their own) and replies cut short.
+// Builds a stream of timed bytes. A stall keeps the line quiet around the
+// time a reply cut short runs out, so that every schedule of polls gives it
+// up before the next byte comes: the stream then means the same to all.
+class StreamBuilder
+{
+public:
+    explicit StreamBuilder(QRandomGenerator &rng) : rng(rng) {}
+
+    // The earliest time from `start` on (and after the last byte) at which
+    // bytes spread over `span` ms meet no quiet stretch.
+    qint64 place(qint64 start, int span) const
+    {
+        start = std::max(start, last());
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto &zone : quiet) {
+                if (start <= zone.second && start + span >= zone.first) {
+                    start = zone.second + 1;
+                    moved = true;
+                }
+            }
+        }
+        return start;
+    }
+
+    // The bytes arrive from `start` on (or the place they fit), spread over
+    // at most `span` ms, with pauses inside. Returns the first byte's time.
+    qint64 put(const QByteArray &bytes, qint64 start, int span)
+    {
+        const qint64 from = place(start, span);
+        const qint64 end = from + rng.bounded(span + 1);
+        qint64 at = from;
+        for (int i = 0; i < bytes.size(); ++i) {
+            if (i > 0 && rng.bounded(bytes.size()) < 2)
+                at += rng.bounded(int(end - at) + 1);
+            stream.append({at, bytes[i]});
+        }
+        return from;
+    }
+
+    // No byte arrives from now until the poll after a reply begun at `start`
+    // runs out of time, whatever the polls.
+    void stall(qint64 start, int waitMs)
+    {
+        quiet.append({last() + 1, start + waitMs + 2 * PollMs + 1});
+    }
+
+    qint64 last() const { return stream.isEmpty() ? 0 : stream.last().at; }
+
+    QVector<TimedByte> stream;
+
+private:
+    QRandomGenerator &rng;
+    QVector<QPair<qint64, qint64>> quiet;
+};
+
+// Stray bytes begin no reply and, after a level report's values, complete
+// none either: junk can spell anything, and no reader could tell.
+constexpr int StrayBound = 0x0C;
+
+// Replies with pauses between them, stray bytes, replies cut short and
+// followed within their time by other replies, dumps that lost bytes from
+// their middle, and stalls past a reply's time, after which the rest may
+// still come.
 QVector<TimedByte> randomStream(QRandomGenerator &rng)
 {
-    QVector<TimedByte> stream;
+    StreamBuilder b(rng);
     qint64 at = 0;
     const int replies = rng.bounded(1, 30);
     for (int i = 0; i < replies; ++i) {
-        at += rng.bounded(3) ? rng.bounded(50) : rng.bounded(5000);
-        if (rng.bounded(6) == 0) {
-            for (int n = rng.bounded(1, 4); n > 0; --n) {
-                char stray = char(rng.bounded(256));
-                if (stray == ReplyPrefix[0] || stray == LevelTag[0])
-                    stray = 0;
-                stream.append({at, stray});
-            }
-        }
+        at = b.last() + (rng.bounded(3) ? rng.bounded(50) : rng.bounded(5000));
+        if (rng.bounded(6) == 0)
+            b.put(randomBytes(rng, rng.bounded(1, 4), StrayBound), at, 0);
         const QByteArray reply = randomReply(rng);
-        const int span = reply.size() > 100 ? DumpSpanMs : ShortSpanMs;
-        if (rng.bounded(5) == 0) {
-            appendReply(stream, reply.left(rng.bounded(1, reply.size())), at, span, rng);
-            at = stream.last().at + QuietAfterCutMs;
+        const bool dump = reply.size() > 100;
+        const int span = dump ? DumpSpanMs : ShortSpanMs;
+        const int shape = rng.bounded(6);
+        if (shape < 3) {
+            b.put(reply, at, span);
+            continue;
+        }
+        // Cut short, or (a dump) with 1-16 bytes lost from its middle.
+        QByteArray sent = reply.left(rng.bounded(1, reply.size()));
+        QByteArray rest = reply.mid(sent.size());
+        if (dump && rng.bounded(2)) {
+            const int lostAt = rng.bounded(100, reply.size() - 100);
+            sent = reply.left(lostAt) + reply.mid(lostAt + rng.bounded(1, 17));
+            rest.clear();
+        }
+        const qint64 start = b.put(sent, at, std::min(span, 100));
+        if (shape == 3) {
+            // Other replies follow at once, as many bytes as the reply lacks
+            // and more, all within its time; should they not all fit in it,
+            // the line goes quiet when its time runs out.
+            const qint64 by = start + waitOf(sent) - PollMs;
+            const int lacking = reply.size() - sent.size();
+            int followed = 0;
+            while (followed < lacking + 8) {
+                QByteArray next = randomReply(rng);
+                if (next.size() > 100)
+                    next = hex("39b5") + randomBytes(rng, 2);
+                const qint64 from = b.place(b.last() + rng.bounded(3), 5);
+                if (from + 5 > by)
+                    break;
+                b.put(next, from, 5);
+                followed += next.size();
+            }
+            if (followed < lacking)
+                b.stall(start, waitOf(sent));
         } else {
-            appendReply(stream, reply, at, span, rng);
-            at = stream.last().at;
+            b.stall(start, waitOf(sent));
+            if (shape == 4 && !rest.isEmpty())
+                b.put(rest, start + waitOf(sent) + 2 * PollMs + 2, span);   // its late rest
         }
     }
-    return stream;
+    return b.stream;
 }
 
 // Reads the stream with polls at most PollMs apart, each taking every byte
@@ -369,7 +530,7 @@ QByteArray readStream(const QVector<TimedByte> &stream, QRandomGenerator &rng, b
     ReplyReader reader;
     QByteArray replies;
     int next = 0;
-    const qint64 end = stream.last().at + QuietAfterCutMs;
+    const qint64 end = stream.last().at + DumpWaitMs + 3 * PollMs;
     for (qint64 now = 0; now <= end;) {
         QByteArray read;
         for (; next < stream.size() && stream[next].at <= now; ++next)
@@ -393,24 +554,40 @@ QByteArray readStream(const QVector<TimedByte> &stream, QRandomGenerator &rng, b
     return collapsed;
 }
 
+QString describe(const QVector<TimedByte> &stream)
+{
+    QString text;
+    for (const TimedByte &b : stream)
+        text += QString("%1@%2 ").arg(quint8(b.byte), 2, 16, QChar('0')).arg(b.at);
+    return text;
+}
+
 } // namespace
 
-// The same stream of replies, pauses and replies cut short gives the same
-// replies however the polls fall, under the same clock.
+// The same stream of replies, pauses, replies cut short and stalls gives the
+// same replies however the polls fall, under the same clock; and no reply is
+// ever read from a dump's payload, whether the dump was whole, lost bytes or
+// stalled past its time.
 void TestReplyReader::sameRepliesWhateverTheReads()
 {
     QRandomGenerator rng(20261217);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const QVector<TimedByte> stream = randomStream(rng);
         const QByteArray finest = readStream(stream, rng, true);
+        bool fromPayload = false;
+        ReplyReader::forEachReply(finest, [&](const char *reply, const ReplyRow &row) {
+            fromPayload = isSpelledOnly(QByteArray(reply, replyLength(row)));
+            return !fromPayload;
+        });
+        if (fromPayload)
+            QFAIL(qPrintable(QString("round %1: read from a payload: %2\nread %3").arg(round)
+                                 .arg(describe(stream)).arg(QString(finest.toHex(' ')))));
         for (int schedule = 0; schedule < 3; ++schedule) {
             const QByteArray coarse = readStream(stream, rng, false);
-            if (coarse != finest) {
-                QString text;
-                for (const TimedByte &b : stream)
-                    text += QString("%1@%2 ").arg(quint8(b.byte), 2, 16, QChar('0')).arg(b.at);
-                QFAIL(qPrintable(QString("round %1, schedule %2: %3").arg(round).arg(schedule).arg(text)));
-            }
+            if (coarse != finest)
+                QFAIL(qPrintable(QString("round %1, schedule %2: %3\nfinest %4\ncoarse %5")
+                                     .arg(round).arg(schedule).arg(describe(stream))
+                                     .arg(QString(finest.toHex(' '))).arg(QString(coarse.toHex(' ')))));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "commandframe.h"
+#include "dumpreading.h"
 #include "mixermodel.h"
 #include "replyfixture.h"
 
@@ -92,6 +93,10 @@ private slots:
     void repliesReadBeforeAByeAreDropped();
     void levelReportAfterByeStartsNoWatchdog();
     void presetAcceptanceNeedsAnUpload();
+    void dumpsLoadOnlyWhenTwoAgree_data();
+    void dumpsLoadOnlyWhenTwoAgree();
+    void dumpNotAskedForLoadsNothing();
+    void helloAnsweredTwiceIsOneSession();
 
 private:
     QList<QByteArray> sentFrames() const;
@@ -134,11 +139,13 @@ QList<QByteArray> TestReplyWindow::sentFrames() const
     return frames;
 }
 
-// Hello reply and a whole dump: the device is linked and the model loaded.
+// Hello reply and two dumps that agree: the device is linked and the model loaded.
 void TestReplyWindow::connectDevice()
 {
     window->CommunicationData(Hello);
     window->CommunicationData(DumpHeader + testDump());
+    window->CommunicationData(DumpHeader + testDump());
+    QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
     boxes->texts.clear();
     writes->clear();
     window->setEnabled(true);
@@ -156,6 +163,12 @@ void TestReplyWindow::dumpWithALevelReportAfterIt()
     QVERIFY(parts->watchdog->isActive());
     QCOMPARE(parts->watchdog->interval(), 10000);
 
+    // A dump is the device's state once the next one agrees with it.
+    window->CommunicationData(DumpHeader + testDump() + hex("39b51020"));
+    QCOMPARE(sentFrames(), (QList<QByteArray>{dumpRequest(), dumpRequest()}));
+    QVERIFY(boxes->texts.isEmpty());
+    QCOMPARE(parts->shownFader(0), 0);
+
     window->CommunicationData(DumpHeader + testDump() + hex("39b54050"));
     QCOMPARE(sentFrames().last(), syncDone());
     QCOMPARE(parts->watchdog->interval(), 10000);   // restarted by the level report
@@ -172,6 +185,7 @@ void TestReplyWindow::dumpWithALevelReportAfterIt()
 void TestReplyWindow::dumpInOneRead()
 {
     window->CommunicationData(Hello);
+    window->CommunicationData(DumpHeader + testDump());
     window->CommunicationData(DumpHeader + testDump());
     QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
     QCOMPARE(sentFrames().last(), syncDone());
@@ -459,6 +473,7 @@ void TestReplyWindow::repliesOfAnEndedSessionAreDropped()
 void TestReplyWindow::repliesReadBeforeAByeAreDropped()
 {
     window->CommunicationData(Hello);
+    window->CommunicationData(DumpHeader + testDump());
     boxes->boxHandler = [this](QMessageBox *) { window->CommunicationData(Bye); };
     window->CommunicationData(DumpHeader + testDump() + hex("39b54050"));
     QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
@@ -477,6 +492,84 @@ void TestReplyWindow::levelReportAfterByeStartsNoWatchdog()
     window->CommunicationData(Bye);
     window->CommunicationData(hex("39b51020"));
     QVERIFY(!parts->watchdog->isActive());
+}
+
+// A dump that a line completed with other replies' bytes differs from the
+// next: only two dumps in a row that agree are loaded, each disagreement
+// asks once more, and dumps that keep disagreeing end the session.
+void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree_data()
+{
+    QTest::addColumn<int>("disagreeing");   // dumps that differ from the one before them
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("the second agrees") << 0 << true;
+    QTest::newRow("one completed by level reports, then two whole") << 1 << true;
+    QTest::newRow("two disagree") << 2 << true;
+    QTest::newRow("three disagree: time-out") << 3 << false;
+}
+
+void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree()
+{
+    QFETCH(int, disagreeing);
+    QFETCH(bool, loads);
+    QSignalSpy closes(window, &MainWindow::CommunicationClose);
+    window->CommunicationData(Hello);
+    QByteArray cut = testDump();
+    cut.replace(400, 8, hex("39b5102039b51121"));   // 8 bytes lost, two level reports after
+    QList<QByteArray> dumps;
+    if (disagreeing > 0)
+        dumps << cut;
+    for (int i = 1; i < disagreeing; ++i) {
+        QByteArray other = testDump();
+        other[500 + i] = char(i);
+        dumps << other;
+    }
+    dumps << testDump() << testDump();
+    for (const QByteArray &dump : dumps) {
+        window->CommunicationData(DumpHeader + dump);
+        if (!boxes->texts.isEmpty())
+            break;
+    }
+    const int asked = int(sentFrames().count(dumpRequest()));
+    if (loads) {
+        QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
+        QCOMPARE(parts->shownFader(0), 200);
+        QCOMPARE(inputChannels[0][InputChannelData::pan], 101);
+        QCOMPARE(asked, disagreeing + 2);
+        QCOMPARE(closes.count(), 0);
+    } else {
+        QCOMPARE(boxes->texts, QStringList{"通信超时，请检查相应的接口!"});
+        QCOMPARE(asked, DumpReading::MaxDisagreements + 1);
+        QCOMPARE(closes.count(), 1);
+        QVERIFY(!sentFrames().contains(syncDone()));
+    }
+}
+
+// A dump sent again, or one nobody asked for, loads nothing: the state was
+// read, and no second message says so.
+void TestReplyWindow::dumpNotAskedForLoadsNothing()
+{
+    connectDevice();
+    const ModelSnapshot before;
+    QByteArray other = testDump();
+    other[14] = char(77);
+    window->CommunicationData(DumpHeader + other);
+    window->CommunicationData(DumpHeader + other);
+    QVERIFY(ModelSnapshot() == before);
+    QVERIFY(boxes->texts.isEmpty());
+    QVERIFY(sentFrames().isEmpty());
+}
+
+// A hello sent again before its answer was read is answered twice: one
+// Connect is one session, one reading of the state.
+void TestReplyWindow::helloAnsweredTwiceIsOneSession()
+{
+    window->CommunicationData(Hello);
+    window->CommunicationData(Hello);
+    QCOMPARE(sentFrames(), QList<QByteArray>{dumpRequest()});
+    window->CommunicationData(DumpHeader + testDump());
+    window->CommunicationData(Hello + DumpHeader + testDump());
+    QCOMPARE(sentFrames(), (QList<QByteArray>{dumpRequest(), dumpRequest(), syncDone()}));
+    QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
 }
 
 // Without an upload in flight an acceptance loads nothing.

@@ -83,6 +83,10 @@ void FakeMixer::acceptConnection()
         disconnectPeer();
         ++connections;
         ownsPeer = true;
+        // Each write goes out at once, as the device sends its replies: with
+        // Nagle's algorithm a short write would wait for the peer's ACK of
+        // the one before, and a test's next poll would not find it.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QAbstractSocket::disconnected, this, &FakeMixer::peerDisconnected);
         attach(socket);
         emit peerConnected();
@@ -117,6 +121,9 @@ void FakeMixer::disconnectPeer()
     }
     peer = nullptr;
     buffer.clear();
+    // What a stalled line held back was for that peer.
+    holding = false;
+    heldBack.clear();
 }
 
 void FakeMixer::closePeer()
@@ -149,12 +156,35 @@ void FakeMixer::setLinkCheckAnswerSplit(int gapMs)
     probeAnswerGapMs = qMax(0, gapMs);
 }
 
-void FakeMixer::cutReply(const QByteArray &replyStart, int keptBytes, int levelRate)
+void FakeMixer::cutReply(const QByteArray &replyStart, int keptBytes, int levelRate, int times)
 {
     cutStart = replyStart;
     cutKept = qMax(0, keptBytes);
     cutLevelRate = qMax(0, levelRate);
+    cutTimes = times;
     cutCloses = false;
+}
+
+void FakeMixer::loseFromReply(const QByteArray &replyStart, int offset, int count, int times)
+{
+    loseStart = replyStart;
+    loseOffset = qMax(0, offset);
+    loseCount = qMax(0, count);
+    loseTimes = times;
+}
+
+void FakeMixer::stallReply(const QByteArray &replyStart, int keptBytes)
+{
+    stallStart = replyStart;
+    stallKept = qMax(0, keptBytes);
+}
+
+void FakeMixer::releaseStall()
+{
+    holding = false;
+    const QByteArray rest = heldBack;
+    heldBack.clear();
+    sendRaw(rest);
 }
 
 void FakeMixer::setCloseAfter(int bytes)
@@ -338,9 +368,9 @@ void FakeMixer::handleFrame(const QByteArray &frame)
     if (answer) {
         const QByteArray reply = replyFor(frame);
         if (isDumpRequest(frame)) {
-            if (!sendCut(reply + dumpBytes))
+            if (!sendShaped(reply + dumpBytes))
                 writeInParts(reply + dumpBytes);
-        } else if (!reply.isEmpty() && !sendCut(reply)) {
+        } else if (!reply.isEmpty() && !sendShaped(reply)) {
             sendAutoReply(reply);
         }
     }
@@ -366,7 +396,7 @@ void FakeMixer::sendAutoReply(const QByteArray &reply)
             out += glue.second;
     }
     // A reply while another is split follows the rest of that one, whole.
-    if (splitGapMs <= 0 || reply.size() > shortReplySize || out.size() != reply.size() || splitting) {
+    if (splitGapMs <= 0 || reply.size() > shortReplySize || out.size() != reply.size() || holding) {
         sendRaw(out);
         return;
     }
@@ -374,27 +404,45 @@ void FakeMixer::sendAutoReply(const QByteArray &reply)
     // The device writes nothing else in between: what it sends meanwhile
     // follows the rest.
     sendRaw(out.left(replyTag.size()));
+    hold(out.mid(replyTag.size()));
     QPointer<QIODevice> target = peer;
-    splitting = true;
-    heldBack = out.mid(replyTag.size());
     QTimer::singleShot(splitGapMs, this, [this, target] {
-        splitting = false;
-        const QByteArray rest = heldBack;
-        heldBack.clear();
         if (target && peer == target)
-            sendRaw(rest);
+            releaseStall();
     });
 }
 
-bool FakeMixer::sendCut(const QByteArray &reply)
+// The rest of a reply waits, and what is sent meanwhile waits behind it.
+void FakeMixer::hold(const QByteArray &bytes)
 {
-    if (cutStart.isEmpty() || !reply.startsWith(cutStart))
+    holding = true;
+    heldBack = bytes;
+}
+
+bool FakeMixer::sendShaped(const QByteArray &reply)
+{
+    if (loseTimes != 0 && !loseStart.isEmpty() && reply.startsWith(loseStart)) {
+        if (loseTimes > 0)
+            --loseTimes;
+        QByteArray damaged = reply;
+        writeInParts(damaged.remove(loseOffset, loseCount));
+        return true;
+    }
+    if (!stallStart.isEmpty() && reply.startsWith(stallStart)) {
+        stallStart.clear();
+        sendRaw(reply.left(stallKept));
+        hold(reply.mid(stallKept));
+        return true;
+    }
+    if (cutTimes == 0 || cutStart.isEmpty() || !reply.startsWith(cutStart))
         return false;
+    if (cutTimes > 0)
+        --cutTimes;
     sendRaw(reply.left(cutKept));
     if (cutCloses)
         closePeer();
-    else if (cutLevelRate > 0)
-        setLevelFlood(cutLevelRate);
+    else if (cutLevelRate > 0 && !floodTimer->isActive())
+        setLevelFlood(cutLevelRate);   // a flood under way goes on, its levels still moving
     return true;
 }
 
@@ -471,7 +519,7 @@ void FakeMixer::writeInParts(const QByteArray &data)
 
 void FakeMixer::sendRaw(const QByteArray &data)
 {
-    if (splitting) {
+    if (holding) {
         heldBack += data;
         return;
     }
@@ -488,6 +536,11 @@ void FakeMixer::sendRaw(const QByteArray &data)
         closeBudget = -1;
         closePeer();
     }
+}
+
+qint64 FakeMixer::bytesToWrite() const
+{
+    return peer ? peer->bytesToWrite() : 0;
 }
 
 void FakeMixer::sendReply(const QByteArray &body)

@@ -17,9 +17,10 @@ class QTimer;
 // acknowledges each with the device's reply; tests can also make it send hello
 // and bye replies, state dumps, level and effect reports or any raw bytes.
 // It can also play a slow or lossy line: a dump in writes far apart, a reply
-// cut short and followed by level reports, a connection that closes after
-// given bytes, a link-check answer in two writes, a device that goes away in
-// the middle of a dump and one that floods the link with level reports.
+// cut short and followed by level reports, bytes lost from a reply's middle,
+// a line that stalls in a reply, a connection that closes after given bytes,
+// a link-check answer in two writes, a device that goes away in the middle of
+// a dump and one that floods the link with level reports.
 // One peer at a time: a new TCP connection replaces the previous one.
 class FakeMixer : public QObject
 {
@@ -73,10 +74,19 @@ public:
     // each one moves both meters a long way.
     void setLevelFlood(int reportsPerSecond);
     qint64 floodReportsSent() const;   // since the flood was last started
-    // Cuts every reply that begins with `replyStart` (the dump's head
+    // Cuts the replies that begin with `replyStart` (the dump's head
     // 65 82 31 FF included) after `keptBytes` bytes; the rest is never sent.
-    // Level reports then follow at levelRate per second (0: none).
-    void cutReply(const QByteArray &replyStart, int keptBytes, int levelRate = 0);
+    // Level reports then follow at levelRate per second (0: none). `times`:
+    // how many such replies are cut, -1 every one.
+    void cutReply(const QByteArray &replyStart, int keptBytes, int levelRate = 0, int times = -1);
+    // Loses `count` bytes at `offset` of the replies that begin with
+    // `replyStart`, `times` of them (-1 every one).
+    void loseFromReply(const QByteArray &replyStart, int offset, int count, int times = 1);
+    // Sends only the first `keptBytes` bytes of the next reply that begins
+    // with `replyStart` and holds back its rest, and whatever is sent after
+    // it, until releaseStall: a line that stalls.
+    void stallReply(const QByteArray &replyStart, int keptBytes);
+    void releaseStall();
     // Closes the connection once `bytes` more bytes have been written; the
     // write that reaches the count goes out only up to it.
     void setCloseAfter(int bytes);
@@ -112,6 +122,8 @@ public:
 
     // Sending on demand.
     void sendRaw(const QByteArray &bytes);
+    // Bytes written to the peer that its transport has not taken yet.
+    qint64 bytesToWrite() const;
     void sendReply(const QByteArray &body);               // 65 82 + body
     void sendHello();                                     // 65 82 30 7F
     void sendBye();                                       // 65 82 30 00
@@ -135,8 +147,10 @@ private:
     void handleFrame(const QByteArray &frame);
     void writeInParts(const QByteArray &bytes);
     void sendAutoReply(const QByteArray &reply);
-    // Applies a cut set by cutReply; true when `reply` was cut and written.
-    bool sendCut(const QByteArray &reply);
+    // Applies what loseFromReply, stallReply and cutReply set; true when it
+    // wrote `reply`.
+    bool sendShaped(const QByteArray &reply);
+    void hold(const QByteArray &bytes);
     void sendDueLevels();
 
     QTcpServer *server = nullptr;
@@ -151,7 +165,14 @@ private:
     QByteArray cutStart;       // the reply to cut, empty: none
     int cutKept = 0;
     int cutLevelRate = 0;
+    int cutTimes = -1;
     bool cutCloses = false;    // the connection closes after the cut (setDumpCut)
+    QByteArray loseStart;      // the reply to lose bytes of, empty: none
+    int loseOffset = 0;
+    int loseCount = 0;
+    int loseTimes = 0;
+    QByteArray stallStart;     // the reply to stall, empty: none
+    int stallKept = 0;
     int closeBudget = -1;      // bytes still to write before closing, -1: no limit
     AutoReply replyMode = ReplyAlways;
     int replyNth = 0;
@@ -165,7 +186,7 @@ private:
     qint64 floodNext = 0;   // number of the next report due
     qint64 floodSent = 0;
     int splitGapMs = 0;
-    bool splitting = false;    // the second part of a split reply is still to come
+    bool holding = false;      // the rest of a split or stalled reply is still to come
     QByteArray heldBack;       // it, and what was sent meanwhile
     QList<QPair<QByteArray, QByteArray>> glued;   // reply start, bytes glued to it
     QList<QPair<QByteArray, int>> afterSync;      // bytes, delay

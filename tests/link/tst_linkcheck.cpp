@@ -1,0 +1,161 @@
+// The link check against scripted ports in this process: a port of noise or
+// text is never taken for the mixer, however often it is tried, while the
+// mixer is, at once, whether or not it keeps sending level reports.
+
+#include <QIODevice>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <functional>
+
+#include "linkanswer.h"
+#include "linkcheck.h"
+
+namespace {
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+// A port whose peer streams what `stream` makes whenever the link waits for
+// bytes, and answers what the link writes with `answer`.
+class ScriptedPort : public QIODevice
+{
+public:
+    std::function<QByteArray()> stream = [] { return QByteArray(); };
+    std::function<QByteArray(const QByteArray &)> answer = [](const QByteArray &) { return QByteArray(); };
+    int probes = 0;
+
+    ScriptedPort() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return pending.size() + QIODevice::bytesAvailable(); }
+    bool waitForReadyRead(int) override
+    {
+        pending += stream();
+        return !pending.isEmpty();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const int n = int(qMin<qint64>(maxSize, pending.size()));
+        memcpy(data, pending.constData(), size_t(n));
+        pending.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const QByteArray written(data, int(size));
+        if (written == linkProbe())
+            ++probes;
+        pending += answer(written);
+        return size;
+    }
+
+private:
+    QByteArray pending;
+};
+
+QByteArray levelReport(QRandomGenerator &rng)
+{
+    return hex("39b5") + char(rng.bounded(256)) + char(rng.bounded(256));
+}
+
+} // namespace
+
+class TestLinkCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noiseIsNeverTheMixer_data();
+    void noiseIsNeverTheMixer();
+    void mixerPassesTheFirstTry_data();
+    void mixerPassesTheFirstTry();
+    void onlyAnAnswerAfterTheProbeCounts();
+};
+
+void TestLinkCheck::noiseIsNeverTheMixer_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("random bytes") << 0;
+    QTest::newRow("random bytes, the answer among them") << 1;
+    QTest::newRow("text") << 2;
+    QTest::newRow("the probe echoed, then random bytes") << 3;
+    QTest::newRow("level reports and the answer among random bytes") << 4;
+}
+
+// A port that keeps sending is tried 1000 times: it is never the mixer.
+void TestLinkCheck::noiseIsNeverTheMixer()
+{
+    QFETCH(int, kind);
+    QRandomGenerator rng(20261217 + kind);
+    const QByteArray text = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\nOK\r\n";
+    ScriptedPort port;
+    port.stream = [&]() -> QByteArray {
+        QByteArray bytes(rng.bounded(1, 64), '\0');
+        for (char &b : bytes)
+            b = char(rng.bounded(256));
+        switch (kind) {
+        case 1: bytes.insert(rng.bounded(bytes.size() + 1), linkAnswer()); break;
+        case 2: return text.mid(rng.bounded(text.size()), rng.bounded(1, 32));
+        case 4: return levelReport(rng) + linkAnswer() + bytes;
+        default: break;
+        }
+        return bytes;
+    };
+    if (kind == 3)
+        port.answer = [](const QByteArray &written) { return written; };
+    int taken = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt)
+        taken += passLinkCheck(&port);
+    QCOMPARE(taken, 0);
+}
+
+void TestLinkCheck::mixerPassesTheFirstTry_data()
+{
+    QTest::addColumn<QByteArray>("before");   // sent before the probe: dropped
+    QTest::addColumn<bool>("reporting");      // level reports before and after the answer
+    QTest::newRow("a quiet mixer") << QByteArray() << false;
+    QTest::newRow("a mixer that keeps reporting") << QByteArray() << true;
+    QTest::newRow("a report cut by the probe") << hex("39b51020" "39b511") << true;
+    QTest::newRow("a report cut after its tag") << hex("39b5") << true;
+}
+
+void TestLinkCheck::mixerPassesTheFirstTry()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, reporting);
+    QRandomGenerator rng(7);
+    ScriptedPort port;
+    QByteArray due = before;
+    port.stream = [&] {
+        const QByteArray bytes = !due.isEmpty() ? due : reporting ? levelReport(rng) : QByteArray();
+        due.clear();
+        return bytes;
+    };
+    port.answer = [&](const QByteArray &written) {
+        if (written != linkProbe())
+            return QByteArray();
+        // The rest of a report the probe cut, then more reports and the answer.
+        QByteArray reply = before.isEmpty() ? QByteArray() : QByteArray(4 - before.size() % 4, '\x22');
+        return reply + (reporting ? levelReport(rng) + levelReport(rng) : QByteArray()) + linkAnswer();
+    };
+    QVERIFY(passLinkCheck(&port));
+    QCOMPARE(port.probes, 1);
+}
+
+// The answer to an earlier probe, waiting in the port, answers nothing.
+void TestLinkCheck::onlyAnAnswerAfterTheProbeCounts()
+{
+    ScriptedPort port;
+    QByteArray due = linkAnswer();
+    port.stream = [&] {
+        QByteArray bytes = due;
+        due.clear();
+        return bytes;
+    };
+    QVERIFY(!passLinkCheck(&port));
+    QCOMPARE(port.probes, LinkCheckTries);
+}
+
+QTEST_GUILESS_MAIN(TestLinkCheck)
+#include "tst_linkcheck.moc"
