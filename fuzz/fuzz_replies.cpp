@@ -1,9 +1,10 @@
 // libFuzzer target: arbitrary device reads, split arbitrarily and spread over
-// time, go through the one reader of device bytes (the link's: heads for its
-// acknowledgements, whole replies for the dispatcher) and the dispatcher's
-// handling of those replies; every completed dump and every 934/968-byte
-// window of the input goes through the dump and preset codecs and the preset
-// range check.
+// time, go through both readers of device bytes: the link check's, and the
+// one reader of replies (with what the link learns of replies on their way
+// and given up) and the dispatcher's handling of its whole replies. Every
+// completed dump goes through the dump reading and the dump and preset
+// codecs, and every 934/968-byte window of the input through the codecs and
+// the preset range check.
 //
 // Input: a sequence of reads, each a 2-byte little-endian length, a byte of
 // milliseconds since the read before (times 16: up to 4 s), then that many
@@ -11,6 +12,8 @@
 // read nothing.
 
 #include "devicereplies.h"
+#include "dumpreading.h"
+#include "linkanswer.h"
 #include "mixermodel.h"
 #include "presetimage.h"
 #include "replyreader.h"
@@ -76,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(presetImageFieldOutOfRange(input) != -1 || input.size() == PresetImageSize);
 
     ReplyReader reader;
+    LinkAnswerReader linkAnswerReader;
+    bool notTheMixer = false;
+    DumpReading dumps;
+    dumps.start();
+    QByteArray lastDump;
     qint64 now = 0;
     size_t pos = 0;
     while (pos + 3 <= size) {
@@ -86,20 +94,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray read(reinterpret_cast<const char *>(data) + pos, int(len));
         pos += len;
 
-        QVector<QByteArray> heads;
-        const QByteArray replies = reader.read(read, now, &heads);
-        for (const QByteArray &head : heads) {
-            check(head.size() >= 3 && head.size() <= ReplyHeadSize
-                  && head.startsWith(QByteArray::fromRawData(ReplyPrefix, 2)));
-        }
+        // The link check's reader: a peer once found to be no mixer stays so,
+        // and it never holds more than the start of a report.
+        const LinkAnswerReader::Verdict verdict = linkAnswerReader.take(read);
+        check(!notTheMixer || verdict == LinkAnswerReader::NotTheMixer);
+        notTheMixer = verdict == LinkAnswerReader::NotTheMixer;
+        check(linkAnswerReader.pendingSize() < 4);
+
+        QVector<QByteArray> givenUp;
+        const QByteArray replies = reader.read(read, now, &givenUp);
+        for (const QByteArray &head : givenUp)
+            check(!head.isEmpty() && head.size() <= ReplyHeadSize && (head[0] == ReplyPrefix[0] || head[0] == LevelTag[0]));
         checkWholeReplies(replies);
         // The reader never holds more than the longest reply less a byte.
         check(reader.pendingSize() < 4 + DeviceDumpSize);
+        check(reader.replyUnderWay().size() == qMin(reader.pendingSize(), ReplyHeadSize));
 
-        dispatchReplies(replies, [](const ReplyEvent &e) {
+        dispatchReplies(replies, [&](const ReplyEvent &e) {
             switch (e.kind) {
             case ReplyEvent::DumpComplete:
                 check(e.data.size() == DeviceDumpSize);
+                // A dump loads only when it is the one before it again.
+                if (dumps.take(e.data) == DumpReading::Load)
+                    check(e.data == lastDump);
+                if (!dumps.isPending())
+                    dumps.start();
+                lastDump = e.data;
                 parseDeviceDump(e.data);
                 checkImageRoundTrip();
                 break;
@@ -120,12 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         });
     }
 
-    // Whatever was held, once its time is up the next reply is seen whole.
+    // Whatever was held, once its time is up a dump that then comes is read
+    // whole: its head ends even the dropping of a given-up dump's rest.
     reader.read(QByteArray(), now + DumpWaitMs + 1);
     check(reader.pendingSize() == 0);
-    const QByteArray hello("\x65\x82\x30\x7F", 4);
-    QVector<QByteArray> heads;
-    check(reader.read(hello, now + DumpWaitMs + 1, &heads) == hello);
-    check(heads.size() == 1 && heads.first() == hello);
+    const QByteArray dump = QByteArray("\x65\x82\x31\xFF", 4) + QByteArray(DeviceDumpSize, '\x11');
+    check(reader.read(dump, now + DumpWaitMs + 1) == dump);
+    check(reader.pendingSize() == 0);
     return 0;
 }

@@ -1,10 +1,14 @@
 // Link timing against the fake mixer on 127.0.0.1:
 //  1. time from Write on an idle link to the frame arriving at the device;
 //  2. send-queue length during a burst of 1000 fader changes of one channel in
-//     one second, and how long after the burst the last value is acknowledged.
+//     one second, and how long after the burst the last value is acknowledged;
+//  3. a device that sends level reports as fast as the socket takes them for
+//     three seconds: what it could send, what the link passed on, and how much
+//     the process grew (the sender's own buffer of at most 1 MiB included).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
@@ -20,6 +24,18 @@ void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &messa
 {
     if (type != QtDebugMsg)
         QTextStream(stderr) << message << "\n";
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
 }
 
 bool spinUntil(const std::function<bool()> &done, int timeoutMs)
@@ -133,6 +149,28 @@ int main(int argc, char *argv[])
         << (frameArrivedNs - burstEnd) / 1000000.0 << " ms and was acknowledged "
         << (lastAckNs - burstEnd) / 1000000.0 << " ms after the last write\n";
     out << "time-outs: " << statuses.count(LinkTimeout) << "\n";
+
+    // 3. A sender at full speed.
+    int passedOn = 0;
+    QObject::connect(link.get(), &CommunicationThread::ReadyRead, &app, [&] { ++passedOn; });
+    QByteArray chunk;
+    for (int i = 0; i < 16384; ++i)
+        chunk += QByteArrayLiteral("\x39\xB5") + char(i % 128) + char(i / 128 % 128);
+    const long before = residentKb();
+    long peak = before;
+    qint64 flooded = 0;
+    QElapsedTimer flood;
+    flood.start();
+    while (flood.elapsed() < 3000) {
+        while (mixer.bytesToWrite() < (1 << 20)) {
+            mixer.sendRaw(chunk);
+            flooded += chunk.size();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        peak = std::max(peak, residentKb());
+    }
+    out << "full-speed sender for 3 s: " << flooded / (1 << 20) << " MiB sent, " << passedOn
+        << " reads passed on, the process grew by " << (peak - before) << " KiB at the most\n";
 
     link.reset();
     return maxQueue <= 2 ? 0 : 1;

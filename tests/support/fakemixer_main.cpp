@@ -1,7 +1,7 @@
 // fake-mixer: a stand-in mixer on 127.0.0.1 for trying the program by hand.
 // Usage: fake-mixer [--port N] [--seconds S] [--flood R] [--cut-dump B]
 //                   [--dump FILE] [--split-replies MS] [--dump-gap MS]
-//                   [--answer-gap MS]
+//                   [--answer-gap MS] [--lose-dump N] [--stall-dump MS]
 // Answers the link check and every frame; once a peer is connected it sends a
 // level report every second, or R reports per second with --flood. Its state
 // is that of a mixer just reset (every value in range, nothing muted, faders
@@ -10,8 +10,10 @@
 // line: --cut-dump sends only the first B bytes of the state dump and then
 // closes the connection; --split-replies writes every short reply in two
 // parts MS apart; --dump-gap writes the dump in two parts MS apart;
-// --answer-gap writes the link check's answer in two parts MS apart. Stops by
-// itself after S seconds (default 600).
+// --answer-gap writes the link check's answer in two parts MS apart;
+// --lose-dump loses N bytes from the middle of the first dump; --stall-dump
+// stalls the first dump after 400 bytes for MS, with all that follows it.
+// Stops by itself after S seconds (default 600).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -77,7 +79,11 @@ int main(int argc, char *argv[])
     NumberOption answerGap = number("answer-gap",
                                     "Write the link check's answer in two parts this many ms apart.",
                                     "MS", "0", 0, 10000);
-    NumberOption *numbers[] = {&port, &seconds, &flood, &cut, &split, &dumpGap, &answerGap};
+    NumberOption lose = number("lose-dump", "Lose this many bytes from the middle of the first state dump.",
+                               "N", "0", 0, 64);
+    NumberOption stall = number("stall-dump", "Stall the first state dump after 400 bytes for this many ms.",
+                                "MS", "0", 0, 60000);
+    NumberOption *numbers[] = {&port, &seconds, &flood, &cut, &split, &dumpGap, &answerGap, &lose, &stall};
     const QCommandLineOption dumpOption(QStringLiteral("dump"),
         QStringLiteral("Send the bytes of this file as the state dump."), QStringLiteral("FILE"));
     for (NumberOption *n : numbers)
@@ -129,6 +135,18 @@ int main(int argc, char *argv[])
     mixer.setLinkCheckAnswerSplit(answerGap.value);
     if (flood.value > 0)
         mixer.setLevelFlood(flood.value);
+    const QByteArray dumpHead = QByteArrayLiteral("\x65\x82\x31\xFF");
+    if (lose.value > 0)
+        mixer.loseFromReply(dumpHead, dumpHead.size() + FakeMixer::dumpSize / 2, lose.value);
+    if (stall.value > 0) {
+        mixer.stallReply(dumpHead, dumpHead.size() + 400);
+        QObject::connect(&mixer, &FakeMixer::frameReceived, [&, stalled = false](const QByteArray &frame) mutable {
+            if (!stalled && FakeMixer::replyFor(frame).startsWith(dumpHead)) {
+                stalled = true;
+                QTimer::singleShot(stall.value, &mixer, &FakeMixer::releaseStall);
+            }
+        });
+    }
 
     QTimer levels;
     int step = 0;
