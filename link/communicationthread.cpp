@@ -342,22 +342,22 @@ QByteArray CommunicationThread::readTransport()
     return QByteArray();
 }
 
-// Whether the reply that may be on its way answers the frame in flight: its
-// first bytes and the frame's pattern agree as far as both go.
-bool CommunicationThread::answerUnderWay() const
+// Whether a reply begun with `head` may be the answer to the frame in flight:
+// its first bytes and the frame's pattern agree as far as both go.
+bool CommunicationThread::mayAnswerFrameInFlight(const QByteArray &head) const
 {
-    if (checkQueue.isEmpty())
+    if (lastSent.isEmpty() || head.isEmpty())
         return false;
-    const QByteArray head = replyReader.replyUnderWay();
     const QByteArray &pattern = checkQueue.first();
-    return !head.isEmpty() && (pattern.startsWith(head) || head.startsWith(pattern));
+    return pattern.startsWith(head) || head.startsWith(pattern);
 }
 
-// Acknowledges the frame in flight when a whole reply read begins with its pattern.
-void CommunicationThread::acknowledge(const QByteArray &replies, const QByteArray &read)
+// Acknowledges the frame in flight when a whole reply read begins with its
+// pattern; true when it did.
+bool CommunicationThread::acknowledge(const QByteArray &replies, const QByteArray &read)
 {
     if (checkQueue.isEmpty() || replies.isEmpty())
-        return;
+        return false;
     const QByteArray &pattern = checkQueue.first();
     bool answered = false;
     ReplyReader::forEachReply(replies, [&](const char *reply, const ReplyRow &row) {
@@ -365,7 +365,7 @@ void CommunicationThread::acknowledge(const QByteArray &replies, const QByteArra
         return !answered;
     });
     if (!answered)
-        return;
+        return false;
     debugLine() << "======" << pattern.toHex();
     debugLine() << "send  :" << sendQueue.value(0).toHex() << "   check  :" << pattern.toHex()
                 << "   read   :" << traceHex(read);
@@ -376,21 +376,19 @@ void CommunicationThread::acknowledge(const QByteArray &replies, const QByteArra
     if (!sendQueue.isEmpty())
         sendQueue.removeFirst();
     sendNext();
+    return true;
 }
 
 bool CommunicationThread::takeReplies(const QByteArray &read)
 {
     QVector<QByteArray> givenUp;
     const QByteArray replies = replyReader.read(read, linkClockMs(), &givenUp);
-    acknowledge(replies, read);
+    const bool lost = std::any_of(givenUp.begin(), givenUp.end(),
+                                  [this](const QByteArray &head) { return mayAnswerFrameInFlight(head); });
+    const bool answered = acknowledge(replies, read);
     if (!replies.isEmpty())
         emit ReadyRead(replies);
-    if (lastSent.isEmpty())
-        return false;
-    const QByteArray &pattern = checkQueue.first();
-    return std::any_of(givenUp.begin(), givenUp.end(), [&pattern](const QByteArray &head) {
-        return pattern.startsWith(head) || head.startsWith(pattern);
-    });
+    return lost && !answered;
 }
 
 void CommunicationThread::timerRead()
@@ -408,7 +406,8 @@ void CommunicationThread::timerRead()
     }
     // An answer the line lost is asked for again at once; one on its way is
     // waited for.
-    const bool due = retryCount % resendEvery == 0 && !answerUnderWay();
+    const bool due = retryCount % resendEvery == 0
+                     && !mayAnswerFrameInFlight(replyReader.replyUnderWay());
     if (answerLost)
         ++lostAnswers;
     if (answerLost || due) {

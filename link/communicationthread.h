@@ -75,12 +75,14 @@ private:
     void sendNext();
     // Cuts what was read (nothing: a poll that read nothing) into replies,
     // acknowledges the frame in flight and passes the replies on. True when
-    // a reply that may have answered the frame in flight was given up.
+    // the frame in flight is still unanswered and a reply that may have
+    // answered it was given up.
     bool takeReplies(const QByteArray &read);
     // Acknowledges the frame in flight when one of the whole replies read
-    // begins with its pattern.
-    void acknowledge(const QByteArray &replies, const QByteArray &read);
-    bool answerUnderWay() const;
+    // begins with its pattern; true when it did.
+    bool acknowledge(const QByteArray &replies, const QByteArray &read);
+    // Whether a reply begun with `head` may answer the frame in flight.
+    bool mayAnswerFrameInFlight(const QByteArray &head) const;
     void listCh340Ports();
     bool openNextPort();
     void writeTransport(const QByteArray &bytes);

@@ -1,6 +1,5 @@
 #include "replyreader.h"
 
-#include "commandframe.h"
 #include "effectreports.h"
 #include "presetimage.h"
 
@@ -9,27 +8,18 @@
 
 namespace {
 
-// How the answer to a dump request begins.
-const QByteArray &dumpHead()
-{
-    static const QByteArray head = makeReplyPattern(SystemCommand::DumpRequest, ParamType::SystemCommand,
-                                                    SystemCommand::DumpArg);
-    return head;
-}
-
-// Where the first of the `seen` bytes of a reply is none of the reply's own,
-// -1 when all of them may be.
-int foreignByte(const char *reply, int seen, const ReplyRow &row)
+// Whether one of the `seen` bytes of a reply is none of the reply's own.
+bool holdsForeignByte(const char *reply, int seen, const ReplyRow &row)
 {
     const EffectReport report = replyReport(row);
     if (report == EffectReport::None)
-        return -1;
+        return false;
     const int dataAt = replyDataOffset(row);
     for (int i = dataAt; i < seen; ++i) {
         if (!effectReportByteFits(report, i - dataAt, quint8(reply[i])))
-            return i;
+            return true;
     }
-    return -1;
+    return false;
 }
 
 // Where a dump's head begins among the bytes of a reply after its first
@@ -37,24 +27,10 @@ int foreignByte(const char *reply, int seen, const ReplyRow &row)
 // read); 0 when none does.
 int dumpHeadInside(const char *reply, int available, int length)
 {
-    const QByteArray &head = dumpHead();
+    const QByteArray &head = stateDumpHead();
     const int searched = std::min(available, length + int(head.size()) - 1) - 1;
     const int at = QByteArray::fromRawData(reply + 1, std::max(searched, 0)).indexOf(head);
     return at >= 0 ? at + 1 : 0;
-}
-
-// Whether the last bytes of a whole reply may be the start of a dump's head
-// that the `after` bytes read so far do not yet show or rule out.
-bool mayBeginDump(const char *after, int afterSize, const char *reply, int length)
-{
-    const QByteArray &head = dumpHead();
-    for (int k = std::min(length, int(head.size()) - 1); k > 0; --k) {
-        if (afterSize < head.size() - k
-            && memcmp(reply + length - k, head.constData(), size_t(k)) == 0
-            && memcmp(after, head.constData() + k, size_t(afterSize)) == 0)
-            return true;
-    }
-    return false;
 }
 
 void noteGivenUp(QVector<QByteArray> *givenUp, const char *reply, int size)
@@ -158,7 +134,7 @@ void ReplyReader::cut(Batch &batch, QVector<QByteArray> *givenUp)
         if (match.state == ReplyMatch::Undecided)
             break;
         const int length = replyLength(*match.row);
-        if (foreignByte(p, std::min(available, length), *match.row) >= 0) {
+        if (holdsForeignByte(p, std::min(available, length), *match.row)) {
             noteGivenUp(givenUp, p, available);
             pos += int(sizeof ReplyPrefix);
             continue;
@@ -168,7 +144,12 @@ void ReplyReader::cut(Batch &batch, QVector<QByteArray> *givenUp)
             pos += dumpAt;
             continue;
         }
-        if (available < length || mayBeginDump(p + length, available - length, p, length))
+        if (available < length)
+            break;
+        // A whole reply whose last bytes may begin a dump's head waits for
+        // the bytes after it to tell.
+        const int begun = dumpHeadBegunAtEnd(held.constData(), pos + 1, held.size());
+        if (begun > 0 && held.size() - begun < pos + length)
             break;
         batch.add(p, *match.row);
         pos += length;
@@ -181,20 +162,15 @@ void ReplyReader::cut(Batch &batch, QVector<QByteArray> *givenUp)
 // goes on; `pos` itself while the last bytes may be the start of a new dump.
 int ReplyReader::skipDumpRest(int pos)
 {
-    const QByteArray &head = dumpHead();
-    const int regionEnd = std::min(held.size(), pos + skipLeft);
-    const int next = held.indexOf(head, pos);
+    const int next = held.indexOf(stateDumpHead(), pos);
     if (next >= 0 && next <= pos + skipLeft) {
         skipLeft = 0;
         return next;
     }
-    int kept = 0;
-    for (int k = head.size() - 1; k > 0 && !kept; --k) {
-        const int start = held.size() - k;
-        if (start >= pos && start <= pos + skipLeft && held.endsWith(head.left(k)))
-            kept = k;
-    }
-    const int to = std::max(pos, std::min(regionEnd, held.size() - kept));
+    int kept = dumpHeadBegunAtEnd(held.constData(), pos, held.size());
+    if (held.size() - kept > pos + skipLeft)
+        kept = 0;   // it begins after the rest
+    const int to = std::min(pos + skipLeft, held.size() - kept);
     skipLeft -= to - pos;
     return to;
 }
@@ -202,7 +178,7 @@ int ReplyReader::skipDumpRest(int pos)
 // The time of the reply held is up: nothing more will come for it.
 void ReplyReader::giveUpHeld(Batch &batch, QVector<QByteArray> *givenUp)
 {
-    const QByteArray &head = dumpHead();
+    const QByteArray &head = stateDumpHead();
     if (held.size() < head.size() && head.startsWith(held)) {
         // Only the start of a dump's head came (after a dump given up, the
         // only bytes held): what continues it later is a dump's late rest.
@@ -226,10 +202,8 @@ void ReplyReader::giveUpHeld(Batch &batch, QVector<QByteArray> *givenUp)
             noteGivenUp(givenUp, held.constData(), held.size());
             skipLeft = length - held.size();
             // Its last bytes may be the start of the next dump's head.
-            for (int k = head.size() - 1; k > 0 && headRest.isEmpty(); --k) {
-                if (held.endsWith(head.left(k)))
-                    headRest = head.mid(k);
-            }
+            if (const int begun = dumpHeadBegunAtEnd(held.constData(), 1, held.size()))
+                headRest = head.mid(begun);
             dropFront(held.size());
             return;
         }

@@ -176,10 +176,32 @@ int replyWaitMs(const char *p, int available)
     if (match.state == ReplyMatch::Found)
         return match.row->meaning == M::StateDump ? DumpWaitMs : ReplyWaitMs;
     // Too few bytes to tell: they may begin a dump.
-    const char dumpHead[] = {ReplyPrefix[0], ReplyPrefix[1], char(SC::DumpRequest)};
+    const QByteArray &head = stateDumpHead();
     const bool mayBeDump = match.state == ReplyMatch::Undecided
-        && memcmp(p, dumpHead, size_t(std::min(available, int(sizeof dumpHead)))) == 0;
+        && memcmp(p, head.constData(), size_t(std::min(available, int(head.size())))) == 0;
     return mayBeDump ? DumpWaitMs : ReplyWaitMs;
+}
+
+const QByteArray &stateDumpHead()
+{
+    static const QByteArray head = [] {
+        for (const ReplyRow &row : rows) {
+            if (row.meaning == M::StateDump)
+                return QByteArray(ReplyPrefix, sizeof ReplyPrefix) + char(row.command) + char(row.code);
+        }
+        return QByteArray();
+    }();
+    return head;
+}
+
+int dumpHeadBegunAtEnd(const char *data, int from, int size)
+{
+    const QByteArray &head = stateDumpHead();
+    for (int k = std::min(size - from, int(head.size()) - 1); k > 0; --k) {
+        if (memcmp(data + size - k, head.constData(), size_t(k)) == 0)
+            return k;
+    }
+    return 0;
 }
 
 int nextReplyStart(const char *data, int from, int size)

@@ -10,6 +10,7 @@
 // answers, or the channel and code of a parameter frame, or one of the
 // device's own reports; a level report begins with 39 B5.
 
+#include <QByteArray>
 #include <QtGlobal>
 
 constexpr char ReplyPrefix[2] = {char(0x65), char(0x82)};
@@ -82,6 +83,13 @@ EffectReport replyReport(const ReplyRow &row);
 // How long a reply begun with these bytes may take to be whole: the time of
 // the longest reply they may begin.
 int replyWaitMs(const char *p, int available);
+
+// How the state dump begins: 65 82 31 FF, the answer to the dump request.
+const QByteArray &stateDumpHead();
+
+// How many of the last bytes of data[from, size) begin a state dump's head
+// (fewer than the whole head); 0 when they do not.
+int dumpHeadBegunAtEnd(const char *data, int from, int size);
 
 // Where the next reply may begin in data[from, size): 65 82 or 39 B5, or a
 // last byte that may be the first of one. `size` when there is none.
