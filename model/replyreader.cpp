@@ -178,6 +178,13 @@ int ReplyReader::skipDumpRest(int pos)
 // The time of the reply held is up: nothing more will come for it.
 void ReplyReader::giveUpHeld(Batch &batch, QVector<QByteArray> *givenUp)
 {
+    if (!headRest.isEmpty()) {
+        // Part of the rest of a given-up dump's head came, and no more yet:
+        // what goes on with it later is that dump's late rest still.
+        headRest = headRest.mid(held.size());
+        dropFront(held.size());
+        return;
+    }
     const QByteArray &head = stateDumpHead();
     if (held.size() < head.size() && head.startsWith(held)) {
         // Only the start of a dump's head came (after a dump given up, the

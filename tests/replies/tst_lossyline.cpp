@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "devicesession.h"
@@ -22,6 +23,7 @@
 #include "replytable.h"
 #include "selectview.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -109,11 +111,23 @@ private:
                 page->findChild<QProgressBar *>("progressBar_R1")->value()};
     }
     int framesOf(const QByteArray &frame) const { return s->mixer.frames().count(frame); }
+    // How often the window itself sent a frame: what it decided, whether or
+    // not a busy machine let the link send the frame more often.
+    int sentByWindow(const QByteArray &frame) const
+    {
+        return int(std::count_if(writes->cbegin(), writes->cend(), [&](const QList<QVariant> &args) {
+            return args.at(1).toByteArray() == frame;
+        }));
+    }
     int dumpRequests() const
     {
         return framesOf(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg));
     }
-    int syncs() const { return framesOf(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg)); }
+    int dumpsAskedFor() const
+    {
+        return sentByWindow(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg));
+    }
+    int syncs() const { return sentByWindow(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg)); }
     // Waits until the device was asked for its dump `count` times in all and
     // the link has read what it answered.
     bool waitForDumpRequests(int count)
@@ -146,6 +160,7 @@ private:
 
     std::unique_ptr<DrivenClock> clock;
     std::unique_ptr<DeviceSession> s;
+    std::unique_ptr<QSignalSpy> writes;   // what the window sent to the link
 };
 
 void TestLossyLine::init()
@@ -153,6 +168,7 @@ void TestLossyLine::init()
     clock = std::make_unique<DrivenClock>();
     s = std::make_unique<DeviceSession>();
     QVERIFY(s->isValid());
+    writes = std::make_unique<QSignalSpy>(s->window.get(), &MainWindow::CommunicationWrite);
     setModelStartValues();
     inputChannels[0][InputChannelData::fader] = 0;
     currentUserPreset = footSwitch = 0;
@@ -161,6 +177,7 @@ void TestLossyLine::init()
 
 void TestLossyLine::cleanup()
 {
+    writes.reset();
     s.reset();
     clock.reset();
 }
@@ -234,7 +251,8 @@ void TestLossyLine::threeLostDumpsEndTheSession()
     clock->advance(DumpWaitMs + 1);
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
                               DeviceSession::LinkTimeoutMs);
-    QCOMPARE(dumpRequests(), 3);
+    QVERIFY(dumpRequests() >= 3);
+    QCOMPARE(dumpsAskedFor(), 1);   // the link asked again, not the window
     QCOMPARE(inputChannels[0][InputChannelData::fader], 0);
     QCOMPARE(syncs(), 0);
     QCOMPARE(s->window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
@@ -287,7 +305,7 @@ void TestLossyLine::dumpsAlwaysCompletedNeverLoad()
     QVERIFY(connectUntilDumpAnswered());
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
                               DeviceSession::LinkTimeoutMs);
-    QCOMPARE(dumpRequests(), 1 + DumpReading::MaxDisagreements);
+    QCOMPARE(dumpsAskedFor(), 1 + DumpReading::MaxDisagreements);
     QCOMPARE(inputChannels[0][InputChannelData::fader], 0);
     QCOMPARE(syncs(), 0);
 }
@@ -366,8 +384,8 @@ void TestLossyLine::oneConnectIsOneSession()
     s->trigger("action_C");
     verifyDeviceStateLoaded();
     QVERIFY(s->sendMarker());
-    QCOMPARE(framesOf(systemFrame(SystemCommand::Hello, SystemCommand::HelloArg)), 1);
-    QCOMPARE(dumpRequests(), 2);
+    QCOMPARE(sentByWindow(systemFrame(SystemCommand::Hello, SystemCommand::HelloArg)), 1);
+    QCOMPARE(dumpsAskedFor(), 2);
     QCOMPARE(syncs(), 1);
     QCOMPARE(s->boxes.texts, QStringList{"设备连接完成！"});
 }

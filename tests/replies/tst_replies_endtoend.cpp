@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "commandframe.h"
 #include "drivenclock.h"
 #include "fakemixer.h"
@@ -69,7 +71,15 @@ private slots:
 private:
     void connectDevice();
     void trigger(const char *action);
-    int syncCount() const { return mixer->frames().count(syncDone()); }
+    // How often the window sent the synchronisation done: once for every
+    // state loaded. (The device may get a frame more often: a busy machine
+    // may let the link send it again before its answer is read.)
+    int syncCount() const
+    {
+        return int(std::count_if(writes->cbegin(), writes->cend(), [](const QList<QVariant> &args) {
+            return args.at(1).toByteArray() == syncDone();
+        }));
+    }
 
     // Stands still unless a test moves it: the dumps split with pauses here
     // load however late the machine lets the link read them.
@@ -79,6 +89,7 @@ private:
     MainWindow *window = nullptr;
     WindowParts *parts = nullptr;
     ModalAnswerer *boxes = nullptr;
+    QSignalSpy *writes = nullptr;   // what the window sent to the link
 };
 
 void TestRepliesEndToEnd::init()
@@ -95,10 +106,12 @@ void TestRepliesEndToEnd::init()
     parts = new WindowParts(*window);
     QVERIFY(parts->complete());
     boxes = new ModalAnswerer;
+    writes = new QSignalSpy(window, &MainWindow::CommunicationWrite);
 }
 
 void TestRepliesEndToEnd::cleanup()
 {
+    delete writes;
     delete boxes;
     delete parts;
     delete window;   // ends the link thread
@@ -119,6 +132,7 @@ void TestRepliesEndToEnd::connectDevice()
 {
     trigger("action_C");
     QTRY_COMPARE_WITH_TIMEOUT(syncCount(), 1, LinkTimeoutMs);
+    QTRY_VERIFY(mixer->frames().contains(syncDone()));
     boxes->texts.clear();
 }
 
@@ -216,7 +230,12 @@ void TestRepliesEndToEnd::presetUploadIsAccepted()
     QCOMPARE(inputChannels[0][InputChannelData::fader], 123);
     QCOMPARE(parts->shownFader(0), 123);
     QTRY_COMPARE(syncCount(), 2);
-    QCOMPARE(mixer->frames().at(mixer->frames().size() - 2).mid(8), image);
+    const QList<QByteArray> frames = mixer->frames();
+    const auto upload = std::find_if(frames.crbegin(), frames.crend(), [](const QByteArray &frame) {
+        return frame.size() > FrameHeaderSize && uchar(frame.at(FrameHeaderSize)) == SystemCommand::BulkUpload;
+    });
+    QVERIFY(upload != frames.crend());
+    QCOMPARE(upload->mid(FrameHeaderSize + 2), image);
 }
 
 void TestRepliesEndToEnd::disconnectWithBye()

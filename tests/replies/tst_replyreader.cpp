@@ -167,6 +167,10 @@ void TestReplyReader::timing_data()
         << QVector<TimedRead>{{0, hex("6582")}, {2001, QByteArray()},
                               {2100, hex("31ff") + dump + hex("39b51020")}}
         << QStringList{"", "", "39 b5 10 20"};
+    QTest::newRow("dump's head cut short, the rest of the head stalls too")
+        << QVector<TimedRead>{{0, hex("6582")}, {2001, QByteArray()}, {2100, hex("31")},
+                              {2601, QByteArray()}, {2700, hex("ff") + dump + hex("39b51020")}}
+        << QStringList{"", "", "", "", "39 b5 10 20"};
     QTest::newRow("dump given up as the next one's head began, its rest late")
         << QVector<TimedRead>{{0, header + dump.left(600) + hex("6582")}, {2001, QByteArray()},
                               {2100, hex("31ff") + dump + hex("39b51020")}}
