@@ -106,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QByteArray &head : givenUp)
             check(!head.isEmpty() && head.size() <= ReplyHeadSize && (head[0] == ReplyPrefix[0] || head[0] == LevelTag[0]));
         checkWholeReplies(replies);
-        // The reader never holds more than the longest reply less a byte.
-        check(reader.pendingSize() < 4 + DeviceDumpSize);
+        // The reader never holds more than the longest reply and the bytes
+        // after it that may begin a dump's head with its last ones.
+        check(reader.pendingSize() < 4 + DeviceDumpSize + 3);
         check(reader.replyUnderWay().size() == qMin(reader.pendingSize(), ReplyHeadSize));
 
         dispatchReplies(replies, [&](const ReplyEvent &e) {
