@@ -51,6 +51,9 @@ void TestInputCopy::cleanup()
 void TestInputCopy::connectAndShow(int ch)
 {
     QVERIFY(s->connectDevice());
+    // Level reports, as a running mixer sends them, keep the window's
+    // watchdog going however long the test takes on a busy machine.
+    s->mixer.setLevelFlood(2);
     s->window->enterInterface(ch);
     QCOMPARE(currentChannel, ch);
     connected = s->mixer.frameCount();
@@ -98,6 +101,7 @@ void TestInputCopy::unconfirmedCopyEndsWithTimeOut()
     copyAction(1)->trigger();
     QVERIFY(!s->window->isEnabled());
     // The device's level reports go on meanwhile; the window stays locked.
+    s->mixer.setLevelFlood(0);
     s->mixer.sendLevels(40, 50);
     QTRY_COMPARE(s->window->findChild<MainView *>()->findChild<QProgressBar *>("progressBar_L1")->value(),
                  40);   // the report arrived

@@ -63,6 +63,9 @@ void TestOutputCopy::cleanup()
 void TestOutputCopy::connectDevice()
 {
     QVERIFY(s->connectDevice());
+    // Level reports, as a running mixer sends them, keep the window's
+    // watchdog going however long the test takes on a busy machine.
+    s->mixer.setLevelFlood(2);
 }
 
 // The copy menu's action for target 0 (AUX1) or 1 (AUX2), as the user picks it.
