@@ -161,6 +161,23 @@ private slots:
         QCOMPARE(readFor(expected.size()), expected);
     }
 
+    // A dump written in parts apart: a dump asked for again meanwhile, and a
+    // level report, follow its last part, as a device sends one reply after
+    // the other.
+    void dumpInPartsKeepsItsOrder()
+    {
+        mixer->setDumpSplit(3, 50);
+        const QByteArray request = handSystemFrame('1', 0xFF);
+        client->write(request);
+        QVERIFY(mixer->waitForFrames(1));
+        client->write(request);
+        QVERIFY(mixer->waitForFrames(2));
+        mixer->sendLevels(0x10, 0x20);
+        const QByteArray dump = QByteArray::fromHex("658231ff") + mixer->dump();
+        const QByteArray expected = dump + dump + QByteArray::fromHex("39b51020");
+        QCOMPARE(readFor(expected.size()), expected);
+    }
+
     // A reply cut short, and level reports after it.
     void replyCutShortThenLevels()
     {

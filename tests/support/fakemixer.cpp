@@ -500,29 +500,48 @@ QByteArray FakeMixer::replyFor(const QByteArray &frame)
     return replyTag + first + second;                    // parameter: channel, code
 }
 
+// The parts go out dumpGapMs apart; whatever is sent meanwhile follows the
+// last part, as a device finishes one reply before the next.
 void FakeMixer::writeInParts(const QByteArray &data)
 {
     const int partSize = (data.size() + dumpParts - 1) / dumpParts;
-    QPointer<QIODevice> target = peer;
-    for (int i = 0; i * partSize < data.size(); ++i) {
-        const QByteArray part = data.mid(i * partSize, partSize);
-        if (i == 0 || dumpGapMs == 0) {
+    QList<QByteArray> parts;
+    for (int i = 0; i * partSize < data.size(); ++i)
+        parts << data.mid(i * partSize, partSize);
+    if (dumpGapMs == 0 || holding || parts.size() < 2) {
+        for (const QByteArray &part : qAsConst(parts))
             sendRaw(part);
-        } else {
-            QTimer::singleShot(i * dumpGapMs, this, [this, part, target] {
-                if (target && peer == target)
-                    sendRaw(part);
-            });
-        }
+        return;
     }
+    sendRaw(parts.takeFirst());
+    hold(QByteArray());
+    sendPartsLater(parts);
+}
+
+void FakeMixer::sendPartsLater(QList<QByteArray> parts)
+{
+    QPointer<QIODevice> target = peer;
+    QTimer::singleShot(dumpGapMs, this, [this, parts, target]() mutable {
+        if (!target || peer != target)
+            return;   // the peer went, and what was held for it with it
+        writePeer(parts.takeFirst());
+        if (parts.isEmpty())
+            releaseStall();
+        else
+            sendPartsLater(parts);
+    });
 }
 
 void FakeMixer::sendRaw(const QByteArray &data)
 {
-    if (holding) {
+    if (holding)
         heldBack += data;
-        return;
-    }
+    else
+        writePeer(data);
+}
+
+void FakeMixer::writePeer(const QByteArray &data)
+{
     if (!peer)
         return;
     const bool closing = closeBudget >= 0 && data.size() >= closeBudget;

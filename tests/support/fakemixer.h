@@ -146,6 +146,8 @@ private:
     void readPeer();
     void handleFrame(const QByteArray &frame);
     void writeInParts(const QByteArray &bytes);
+    void sendPartsLater(QList<QByteArray> parts);
+    void writePeer(const QByteArray &bytes);   // at once, whatever is held
     void sendAutoReply(const QByteArray &reply);
     // Applies what loseFromReply, stallReply and cutReply set; true when it
     // wrote `reply`.
