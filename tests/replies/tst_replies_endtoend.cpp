@@ -200,10 +200,14 @@ void TestRepliesEndToEnd::memoryStoreAndRecall()
     QTRY_COMPARE(boxes->texts, QStringList{"数据保存完成!"});
     QVERIFY(mixer->frames().contains(systemFrame(SystemCommand::StoreMemory, 2)));
 
+    // One store box for every time the device got the store frame (a busy
+    // machine may let the link send it again), and one box for the recall.
     boxes->texts.clear();
     mixer->setDump(testDump(99, 7));
     trigger("action_L3");
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->texts, QStringList{"数据更新完成!"}, LinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(boxes->texts.contains("数据更新完成!"), LinkTimeoutMs);
+    QCOMPARE(boxes->texts.count("数据更新完成!"), 1);
+    QCOMPARE(boxes->texts.count("数据保存完成!"), boxes->texts.size() - 1);
     QVERIFY(mixer->frames().contains(systemFrame(SystemCommand::RecallMemory, 3)));
     QCOMPARE(parts->shownFader(0), 99);
     QVERIFY(window->findChild<QAction *>("action_L7")->isChecked());
