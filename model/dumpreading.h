@@ -18,7 +18,7 @@ public:
         Load,       // this dump is the device's state
         GiveUp      // the dumps kept disagreeing: the line is too bad
     };
-    // Dumps that may disagree with the one before before the reading gives up.
+    // The reading gives up at this many dumps that disagree with the one before.
     static constexpr int MaxDisagreements = 3;
 
     // A dump is wanted: the session began, a memory was recalled, the device
