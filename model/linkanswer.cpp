@@ -6,16 +6,21 @@
 
 namespace {
 
-constexpr int LevelReportSize = 4;
+// Whether the bytes at p may be a level report: its tag, or its first byte.
+bool mayBeLevelReport(const char *p, int available)
+{
+    return p[0] == LevelTag[0] && matchReply(p, available).state != ReplyMatch::NoReply;
+}
 
 } // namespace
 
 LinkAnswerReader::LinkAnswerReader(const QByteArray &before)
 {
-    // The last 39 or 39 B5 x of what came before may begin a level report.
-    for (int k = std::min(int(before.size()), LevelReportSize - 1); k > 0; --k) {
+    // The last bytes of what came before may begin a level report (at most
+    // its tag and one level).
+    for (int k = std::min(int(before.size()), ReplyHeadSize - 1); k > 0; --k) {
         const QByteArray tail = before.right(k);
-        if (tail.at(0) == LevelTag[0] && (k == 1 || tail.at(1) == LevelTag[1])) {
+        if (mayBeLevelReport(tail.constData(), k)) {
             held = tail;
             break;
         }
@@ -39,10 +44,11 @@ LinkAnswerReader::Verdict LinkAnswerReader::take(const QByteArray &bytes)
             pos += answer.size();
             continue;
         }
-        if (p[0] == LevelTag[0] && (available < 2 || p[1] == LevelTag[1])) {
-            if (available < LevelReportSize)
+        if (mayBeLevelReport(p, available)) {
+            const ReplyMatch match = matchReply(p, available);
+            if (match.state != ReplyMatch::Found || available < replyLength(*match.row))
                 break;   // the rest of the report comes with the next read
-            pos += LevelReportSize;
+            pos += replyLength(*match.row);
             continue;
         }
         verdict = NotTheMixer;
