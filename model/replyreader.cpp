@@ -186,7 +186,7 @@ void ReplyReader::giveUpHeld(Batch &batch, QVector<QByteArray> *givenUp)
         return;
     }
     const QByteArray &head = stateDumpHead();
-    if (held.size() < head.size() && head.startsWith(held)) {
+    if (beginsStateDumpHead(held.constData(), held.size())) {
         // Only the start of a dump's head came (after a dump given up, the
         // only bytes held): what continues it later is a dump's late rest.
         noteGivenUp(givenUp, held.constData(), held.size());

@@ -176,10 +176,7 @@ int replyWaitMs(const char *p, int available)
     if (match.state == ReplyMatch::Found)
         return match.row->meaning == M::StateDump ? DumpWaitMs : ReplyWaitMs;
     // Too few bytes to tell: they may begin a dump.
-    const QByteArray &head = stateDumpHead();
-    const bool mayBeDump = match.state == ReplyMatch::Undecided
-        && memcmp(p, head.constData(), size_t(std::min(available, int(head.size())))) == 0;
-    return mayBeDump ? DumpWaitMs : ReplyWaitMs;
+    return beginsStateDumpHead(p, available) ? DumpWaitMs : ReplyWaitMs;
 }
 
 const QByteArray &stateDumpHead()
@@ -192,6 +189,12 @@ const QByteArray &stateDumpHead()
         return QByteArray();
     }();
     return head;
+}
+
+bool beginsStateDumpHead(const char *data, int size)
+{
+    const QByteArray &head = stateDumpHead();
+    return size > 0 && size < head.size() && memcmp(data, head.constData(), size_t(size)) == 0;
 }
 
 int dumpHeadBegunAtEnd(const char *data, int from, int size)

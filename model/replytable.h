@@ -87,6 +87,9 @@ int replyWaitMs(const char *p, int available);
 // How the state dump begins: 65 82 31 FF, the answer to the dump request.
 const QByteArray &stateDumpHead();
 
+// Whether data[0, size) is the start of a state dump's head, short of the whole.
+bool beginsStateDumpHead(const char *data, int size);
+
 // How many of the last bytes of data[from, size) begin a state dump's head
 // (fewer than the whole head); 0 when they do not.
 int dumpHeadBegunAtEnd(const char *data, int from, int size);
