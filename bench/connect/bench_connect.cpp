@@ -17,23 +17,8 @@
 #include "commandframe.h"
 #include "fakemixer.h"
 #include "mainwindow.h"
+#include "spinuntil.h"
 #include "workdir.h"
-
-namespace {
-
-bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -17,6 +17,7 @@
 #include "communicationthread.h"
 #include "fakemixer.h"
 #include "handframes.h"
+#include "spinuntil.h"
 
 namespace {
 
@@ -38,17 +39,6 @@ long residentKb()
     return 0;
 }
 
-bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 } // namespace
 
