@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -15,6 +16,17 @@
 #include "modalanswerer.h"
 #include "selectview.h"
 #include "workdir.h"
+
+// The frames a spy on a window's CommunicationWrite saw, in order: what the
+// window sent to the link, however often a busy machine let the link send a
+// frame to the device.
+inline QList<QByteArray> framesSent(const QSignalSpy &writes)
+{
+    QList<QByteArray> frames;
+    for (const QList<QVariant> &args : writes)
+        frames << args.at(1).toByteArray();
+    return frames;
+}
 
 // The dispatcher's targets inside a real main window.
 struct WindowParts

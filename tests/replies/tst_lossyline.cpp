@@ -20,10 +20,10 @@
 #include "linkanswer.h"
 #include "mixermodel.h"
 #include "presetimage.h"
+#include "replyfixture.h"
 #include "replytable.h"
 #include "selectview.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -111,14 +111,8 @@ private:
                 page->findChild<QProgressBar *>("progressBar_R1")->value()};
     }
     int framesOf(const QByteArray &frame) const { return s->mixer.frames().count(frame); }
-    // How often the window itself sent a frame: what it decided, whether or
-    // not a busy machine let the link send the frame more often.
-    int sentByWindow(const QByteArray &frame) const
-    {
-        return int(std::count_if(writes->cbegin(), writes->cend(), [&](const QList<QVariant> &args) {
-            return args.at(1).toByteArray() == frame;
-        }));
-    }
+    // How often the window itself sent a frame: what it decided.
+    int sentByWindow(const QByteArray &frame) const { return framesSent(*writes).count(frame); }
     int dumpRequests() const
     {
         return framesOf(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg));

@@ -74,12 +74,7 @@ private:
     // How often the window sent the synchronisation done: once for every
     // state loaded. (The device may get a frame more often: a busy machine
     // may let the link send it again before its answer is read.)
-    int syncCount() const
-    {
-        return int(std::count_if(writes->cbegin(), writes->cend(), [](const QList<QVariant> &args) {
-            return args.at(1).toByteArray() == syncDone();
-        }));
-    }
+    int syncCount() const { return framesSent(*writes).count(syncDone()); }
 
     // Stands still unless a test moves it: the dumps split with pauses here
     // load however late the machine lets the link read them.

@@ -133,10 +133,7 @@ void TestReplyWindow::cleanup()
 
 QList<QByteArray> TestReplyWindow::sentFrames() const
 {
-    QList<QByteArray> frames;
-    for (const QList<QVariant> &args : *writes)
-        frames << args.at(1).toByteArray();
-    return frames;
+    return framesSent(*writes);
 }
 
 // Hello reply and two dumps that agree: the device is linked and the model loaded.
