@@ -151,6 +151,22 @@ void ReplyReader::cut(Batch &batch, QVector<QByteArray> *givenUp)
         const int begun = dumpHeadBegunAtEnd(held.constData(), pos + 1, held.size());
         if (begun > 0 && held.size() - begun < pos + length)
             break;
+        if (replyReport(*match.row) != EffectReport::None) {
+            // An effect report one byte short takes the first byte of the
+            // reply after it (65 or 39, values a report holds), so a whole
+            // report counts only once the byte after it can begin a reply:
+            // 82 or B5 there is the rest of the head it took. It waits for
+            // that byte, or its time.
+            const int end = pos + length;
+            if (end == held.size())
+                break;
+            if (matchReply(held.constData() + end, 1).state == ReplyMatch::NoReply) {
+                // The reply that cut it short begins at its last byte.
+                noteGivenUp(givenUp, p, available);
+                pos = end - 1;
+                continue;
+            }
+        }
         batch.add(p, *match.row);
         pos += length;
     }

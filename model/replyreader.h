@@ -16,6 +16,11 @@
 // - an effect report holds a byte that is none of its own (effectreports.h):
 //   the line lost the report's rest, and the reply that cut it short begins
 //   just before that byte; the bytes after the report's 65 82 are read again;
+// - an effect report is whole but the byte after it cannot begin a reply:
+//   one that lacked its last byte took the first byte of the next reply (65
+//   or 39, values a report holds), and that reply begins at its last byte,
+//   where reading goes on. A whole report waits for the byte after it, and
+//   counts without it once its time is up;
 // - a dump's head (65 82 31 FF) stands inside it: the line lost its rest, and
 //   the dump that the device sent next is read. No field of a dump holds the
 //   130 and 255 it needs, and no report of the device spells it, so it always

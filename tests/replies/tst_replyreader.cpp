@@ -4,6 +4,7 @@
 // given up with the bytes after its head read again, a dump's never, what the
 // link learns of replies on their way, and the same replies whatever the reads.
 
+#include "effectreports.h"
 #include "presetimage.h"
 #include "replyreader.h"
 
@@ -51,6 +52,8 @@ private slots:
     void cutting();
     void timing_data();
     void timing();
+    void reportCutShortIsNeverPassedOn_data();
+    void reportCutShortIsNeverPassedOn();
     void dumpSurvivesEverySplit();
     void linkSeesRepliesOnTheirWay();
     void clearStartsEmpty();
@@ -128,6 +131,14 @@ void TestReplyReader::timing_data()
         << QVector<TimedRead>{{0, hex("658209")}, {400, QByteArray()}, {501, QByteArray()},
                               {510, hex("39b51020")}}
         << QStringList{"", "", "", "39 b5 10 20"};
+    // A reply's time is up after its time, not at it.
+    QTest::newRow("a poll at exactly 500 ms still waits")
+        << QVector<TimedRead>{{0, hex("658230")}, {ReplyWaitMs, QByteArray()}, {ReplyWaitMs + 10, hex("7f")}}
+        << QStringList{"", "", "65 82 30 7f"};
+    QTest::newRow("a poll at exactly 2000 ms still waits for a dump")
+        << QVector<TimedRead>{{0, header + dump.left(400)}, {DumpWaitMs, QByteArray()},
+                              {DumpWaitMs + 10, dump.mid(400)}}
+        << QStringList{"", "", wholeDump};
     QTest::newRow("bytes read late still complete a reply")
         << QVector<TimedRead>{{0, hex("6582")}, {700, hex("307f")}}
         << QStringList{"", "65 82 30 7f"};
@@ -221,6 +232,65 @@ void TestReplyReader::timing()
     QFETCH(QStringList, replies);
     ReplyReader reader;
     QCOMPARE(readAll(reader, reads), replies);
+}
+
+void TestReplyReader::reportCutShortIsNeverPassedOn_data()
+{
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<int>("cut");            // bytes missing at its end; 0: whole
+    QTest::addColumn<QByteArray>("after");   // what the device sent next
+
+    const struct {
+        const char *name;
+        QByteArray report;
+    } reports[] = {
+        {"0C F6", hex("65820cf6") + counting(11)},
+        {"0D F7", hex("65820df7") + counting(8)},
+        {"0A 2A 2B", hex("65820a2a2b") + counting(43)},
+        {"0C 2A", hex("65820c2a") + counting(44, 0)},
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } afters[] = {
+        {"level reports", hex("39b51020" "39b51121")},
+        {"an acknowledgement", hex("65820005")},
+        {"nothing", QByteArray()},
+    };
+    for (const auto &r : reports) {
+        for (int cut : {0, 1, 2}) {
+            for (const auto &a : afters)
+                QTest::addRow("%s %s, %s after it", r.name,
+                              cut ? qPrintable(QString("cut by %1").arg(cut)) : "whole", a.name)
+                    << r.report << cut << a.bytes;
+        }
+    }
+}
+
+// A report that lacks its last bytes is completed by the first bytes of the
+// reply after it, values a report may hold: it is never passed on, and what
+// cut it short is. A whole one is passed on as soon as the bytes after it
+// begin a reply, and without them once its time is up, not before.
+void TestReplyReader::reportCutShortIsNeverPassedOn()
+{
+    QFETCH(QByteArray, report);
+    QFETCH(int, cut);
+    QFETCH(QByteArray, after);
+    const QByteArray sent = report.left(report.size() - cut);
+    const QByteArray lastAfter = after.right(after.startsWith(char(0x39)) ? 4 : after.size());
+    ReplyReader reader;
+    const QByteArray first = reader.read(sent + after, 1000);
+    const QByteArray atDeadline = reader.read(QByteArray(), 1000 + ReplyWaitMs);
+    const QByteArray late = reader.read(QByteArray(), 1000 + ReplyWaitMs + 1);
+    if (cut > 0) {
+        QCOMPARE(first + atDeadline + late, lastAfter);
+    } else if (after.isEmpty()) {
+        QCOMPARE(first + atDeadline, QByteArray());
+        QCOMPARE(late, report);
+    } else {
+        QCOMPARE(first, report + lastAfter);
+    }
+    QCOMPARE(reader.pendingSize(), 0);
 }
 
 // Whatever the split after the header, the dump is taken byte for byte and
@@ -452,7 +522,7 @@ public:
     // runs out of time, whatever the polls.
     void stall(qint64 start, int waitMs)
     {
-        quiet.append({last() + 1, start + waitMs + 2 * PollMs + 1});
+        quiet.append({last(), start + waitMs + 2 * PollMs + 1});
     }
 
     qint64 last() const { return stream.isEmpty() ? 0 : stream.last().at; }
@@ -468,17 +538,43 @@ private:
 // none either: junk can spell anything, and no reader could tell.
 constexpr int StrayBound = 0x0C;
 
+bool isEffectReport(const QByteArray &reply)
+{
+    const ReplyMatch match = matchReply(reply.constData(), reply.size(), false);
+    return match.state == ReplyMatch::Found && replyReport(*match.row) != EffectReport::None;
+}
+
+// Whether pages show a report's bytes and presets save them. The mode
+// report's four bytes may hold any value, so the reply after one cut short
+// can complete it; nothing reads them.
+bool showsOrSaves(EffectReport report)
+{
+    return report != EffectReport::None && report != EffectReport::Mode;
+}
+
+// A generated stream, and every effect report it holds whole.
+struct RandomStream
+{
+    QVector<TimedByte> bytes;
+    QVector<QByteArray> wholeReports;
+};
+
 // Replies with pauses between them, stray bytes, replies cut short and
 // followed within their time by other replies, dumps that lost bytes from
 // their middle, and stalls past a reply's time, after which the rest may
-// still come.
-QVector<TimedByte> randomStream(QRandomGenerator &rng)
+// still come. A whole effect report waits for the byte after it: that byte
+// comes well within the report's time, or the line stays quiet past it.
+RandomStream randomStream(QRandomGenerator &rng)
 {
     StreamBuilder b(rng);
-    qint64 at = 0;
+    RandomStream out;
+    qint64 followBy = -1;   // the next byte comes by then; -1: any time
     const int replies = rng.bounded(1, 30);
     for (int i = 0; i < replies; ++i) {
-        at = b.last() + (rng.bounded(3) ? rng.bounded(50) : rng.bounded(5000));
+        qint64 at = b.last() + (rng.bounded(3) ? rng.bounded(50) : rng.bounded(5000));
+        if (followBy >= 0)
+            at = b.last() + rng.bounded(int(std::max<qint64>(0, followBy - b.last())) + 1);
+        followBy = -1;
         if (rng.bounded(6) == 0)
             b.put(randomBytes(rng, rng.bounded(1, 4), StrayBound), at, 0);
         const QByteArray reply = randomReply(rng);
@@ -486,7 +582,16 @@ QVector<TimedByte> randomStream(QRandomGenerator &rng)
         const int span = dump ? DumpSpanMs : ShortSpanMs;
         const int shape = rng.bounded(6);
         if (shape < 3) {
-            b.put(reply, at, span);
+            if (!isEffectReport(reply)) {
+                b.put(reply, at, span);
+                continue;
+            }
+            const qint64 start = b.put(reply, at, span / 3);
+            out.wholeReports.append(reply);
+            if (rng.bounded(2))
+                followBy = start + waitOf(reply) - PollMs;
+            else
+                b.stall(start, waitOf(reply));
             continue;
         }
         // Cut short, or (a dump) with 1-16 bytes lost from its middle.
@@ -501,13 +606,14 @@ QVector<TimedByte> randomStream(QRandomGenerator &rng)
         if (shape == 3) {
             // Other replies follow at once, as many bytes as the reply lacks
             // and more, all within its time; should they not all fit in it,
-            // the line goes quiet when its time runs out.
+            // the line goes quiet when its time runs out. No whole effect
+            // report is among them, which would wait for more.
             const qint64 by = start + waitOf(sent) - PollMs;
             const int lacking = reply.size() - sent.size();
             int followed = 0;
             while (followed < lacking + 8) {
                 QByteArray next = randomReply(rng);
-                if (next.size() > 100)
+                if (next.size() > 100 || isEffectReport(next))
                     next = hex("39b5") + randomBytes(rng, 2);
                 const qint64 from = b.place(b.last() + rng.bounded(3), 5);
                 if (from + 5 > by)
@@ -523,7 +629,8 @@ QVector<TimedByte> randomStream(QRandomGenerator &rng)
                 b.put(rest, start + waitOf(sent) + 2 * PollMs + 2, span);   // its late rest
         }
     }
-    return b.stream;
+    out.bytes = b.stream;
+    return out;
 }
 
 // Reads the stream with polls at most PollMs apart, each taking every byte
@@ -569,29 +676,41 @@ QString describe(const QVector<TimedByte> &stream)
 } // namespace
 
 // The same stream of replies, pauses, replies cut short and stalls gives the
-// same replies however the polls fall, under the same clock; and no reply is
+// same replies however the polls fall, under the same clock; no reply is
 // ever read from a dump's payload, whether the dump was whole, lost bytes or
-// stalled past its time.
+// stalled past its time; and every effect report read whose bytes pages
+// show is one the device sent whole, never one completed by what followed.
 void TestReplyReader::sameRepliesWhateverTheReads()
 {
     QRandomGenerator rng(20261217);
     for (int round = 0; round < 1000; ++round) {
-        const QVector<TimedByte> stream = randomStream(rng);
+        const RandomStream generated = randomStream(rng);
+        const QVector<TimedByte> &stream = generated.bytes;
         const QByteArray finest = readStream(stream, rng, true);
-        bool fromPayload = false;
+        QString wrong;
         ReplyReader::forEachReply(finest, [&](const char *reply, const ReplyRow &row) {
-            fromPayload = isSpelledOnly(QByteArray(reply, replyLength(row)));
-            return !fromPayload;
+            const QByteArray whole(reply, replyLength(row));
+            if (isSpelledOnly(whole))
+                wrong = "read from a payload";
+            else if (showsOrSaves(replyReport(row)) && !generated.wholeReports.contains(whole))
+                wrong = "a report not sent whole: " + QString(whole.toHex(' '));
+            return wrong.isEmpty();
         });
-        if (fromPayload)
-            QFAIL(qPrintable(QString("round %1: read from a payload: %2\nread %3").arg(round)
+        if (!wrong.isEmpty())
+            QFAIL(qPrintable(QString("round %1: %2: %3\nread %4").arg(round).arg(wrong)
                                  .arg(describe(stream)).arg(QString(finest.toHex(' ')))));
         for (int schedule = 0; schedule < 3; ++schedule) {
             const QByteArray coarse = readStream(stream, rng, false);
-            if (coarse != finest)
-                QFAIL(qPrintable(QString("round %1, schedule %2: %3\nfinest %4\ncoarse %5")
-                                     .arg(round).arg(schedule).arg(describe(stream))
-                                     .arg(QString(finest.toHex(' '))).arg(QString(coarse.toHex(' ')))));
+            if (coarse != finest) {
+                int at = 0;
+                while (at < finest.size() && at < coarse.size() && finest[at] == coarse[at])
+                    ++at;
+                const int from = std::max(0, at - 60);
+                QFAIL(qPrintable(QString("round %1, schedule %2: %3\nfrom byte %4:\nfinest %5\ncoarse %6")
+                                     .arg(round).arg(schedule).arg(describe(stream)).arg(from)
+                                     .arg(QString(finest.mid(from, 120).toHex(' ')))
+                                     .arg(QString(coarse.mid(from, 120).toHex(' ')))));
+            }
         }
     }
 }
