@@ -129,6 +129,12 @@ void MainWindow::connectLink()
             link, SLOT(Write(QByteArray,QByteArray)));
     connect(this, SIGNAL(CommunicationWrite(QByteArray,QByteArray)),
             link, SLOT(Write(QByteArray,QByteArray)));
+    // Every frame the window and its pages send: the answers that will end
+    // an action of the user's.
+    const auto noteSent = [this](const QByteArray &pattern) { awaitedAnswers.sent(pattern); };
+    connect(mainView, &MainView::CommunicationWrite, this, noteSent);
+    connect(selectView, &SelectView::CommunicationWrite, this, noteSent);
+    connect(this, &MainWindow::CommunicationWrite, this, noteSent);
     connect(this, SIGNAL(CommunicationStart()), link, SLOT(init()));
     connect(this, SIGNAL(FxModeChange()), mainView, SIGNAL(FxModechange()));
     connect(link, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));
@@ -373,7 +379,6 @@ void MainWindow::action_Load(QAction *action)
         loadPresetFile();
         return;
     }
-    firstConnect = false;
     detectTimer->stop();
     const int memory = action->text().toInt();
     currentUserPreset = memory;
@@ -389,7 +394,6 @@ void MainWindow::loadPresetFile()
         qDebug() << "preset upload pending";
         return;
     }
-    firstConnect = false;
     const QString name = QFileDialog::getOpenFileName(this, tr("打开数据"), dataDir,
                                                       tr("Korvel Files(*.kv)"));
     dataDir.clear();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "awaitedanswers.h"
 #include "dumpreading.h"
 
 class CommunicationThread;
@@ -99,7 +100,6 @@ private:
     QTimer *detectTimer = nullptr;          // reply watchdog
     QString dataDir;                        // start folder of the first preset-file dialog
     QLabel *linkIconLabel = nullptr;
-    bool firstConnect = false;
     int deviceConnected = 0;
     // Disconnect sent the bye; the device has not answered yet.
     bool byeSent = false;
@@ -139,15 +139,18 @@ private:
     QPointer<QMessageBox> connectedBox;
     // The device's state asked for, and the dumps read so far.
     DumpReading dumpReading;
+    // The answers that end an action of the user's with a message.
+    AwaitedAnswers awaitedAnswers;
 
     void handleReply(const ReplyEvent &reply);
     // Asks for the device's state: dumps until two agree.
-    void readDeviceState();
+    void readDeviceState(DumpReading::Cause cause);
+    bool endsAwaitedAction(ReplyMeaning meaning);
     void takeDump(const ReplyEvent &reply);
     void completeDump(const ReplyEvent &reply);
     void showConnectedBox();
     void acceptPreset();
-    void applyCopy();
+    void applyCopy(bool awaited);
     void resetEq(int channel);
     void showLevels(int left, int right);
     void endSession();

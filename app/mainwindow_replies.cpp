@@ -7,10 +7,12 @@
 #include "bytetrace.h"
 #include "commandframe.h"
 #include "devicereplies.h"
+#include "linkclock.h"
 #include "linkprotocol.h"
 #include "mainview.h"
 #include "mixermodel.h"
 #include "presetimage.h"
+#include "replytable.h"
 #include "selectview.h"
 
 #include <QDebug>
@@ -72,6 +74,7 @@ void MainWindow::endSession()
         connectedBox->done(QMessageBox::Ok);
     ++endedSessions;
     dumpReading.stop();
+    awaitedAnswers.clear();
     byeSent = false;
     uploadPending = false;
     copySourceChannel = -1;
@@ -169,10 +172,9 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         }
         detectTimer->start(WatchdogMs);
         deviceConnected = 1;
-        firstConnect = true;
         linkIconLabel->show();
         setWindowTitle(QStringLiteral("Ostrell-Zuvidez V%1 (Connect)").arg(versionText));
-        readDeviceState();
+        readDeviceState(DumpReading::Connect);
         break;
     case ReplyEvent::Bye:
         endSession();
@@ -188,15 +190,19 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         takeDump(reply);
         break;
     case ReplyEvent::MemoryRecalled:
+        readDeviceState(DumpReading::MemoryRecalled);
+        detectTimer->start(WatchdogMs);
+        break;
     case ReplyEvent::StateReread:
-        readDeviceState();
+        readDeviceState(DumpReading::DeviceChanged);
         detectTimer->start(WatchdogMs);
         break;
     case ReplyEvent::MemoryStored:
-        aboutBox("数据保存完成!");
+        if (endsAwaitedAction(ReplyMeaning::MemoryStored))
+            aboutBox("数据保存完成!");
         break;
     case ReplyEvent::CopyDone:
-        applyCopy();
+        applyCopy(endsAwaitedAction(ReplyMeaning::CopyDone));
         break;
     case ReplyEvent::EqReset:
         resetEq(reply.channel);
@@ -205,7 +211,8 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         acceptPreset();
         break;
     case ReplyEvent::EffectStored:
-        aboutBox("完成!");
+        if (endsAwaitedAction(ReplyMeaning::EffectStored))
+            aboutBox("完成!");
         break;
     case ReplyEvent::EffectChanged:
         emit FxModeChange();
@@ -216,16 +223,26 @@ void MainWindow::handleReply(const ReplyEvent &reply)
     }
 }
 
-void MainWindow::readDeviceState()
+// One box for each action of the user's, however often the device answered
+// it: the link sends a frame again when its answer is late.
+bool MainWindow::endsAwaitedAction(ReplyMeaning meaning)
 {
-    dumpReading.start();
+    if (awaitedAnswers.take(meaning))
+        return true;
+    qDebug() << "an answer no action awaits";
+    return false;
+}
+
+void MainWindow::readDeviceState(DumpReading::Cause cause)
+{
+    dumpReading.start(cause, linkClockMs());
     sendDumpRequest();
 }
 
 // A dump is the device's state once the next one agrees with it.
 void MainWindow::takeDump(const ReplyEvent &reply)
 {
-    switch (dumpReading.take(reply.data)) {
+    switch (dumpReading.take(reply.data, linkClockMs())) {
     case DumpReading::Ignore:
         qDebug() << "dump not asked for";
         break;
@@ -237,7 +254,7 @@ void MainWindow::takeDump(const ReplyEvent &reply)
         completeDump(reply);
         break;
     case DumpReading::GiveUp:
-        qDebug() << "dumps disagree";
+        qDebug() << "no state the dumps agree on";
         CommunicationCheckout(LinkTimeout);
         break;
     }
@@ -254,10 +271,18 @@ void MainWindow::completeDump(const ReplyEvent &reply)
         detectTimer->start(SlowWatchdogMs);
     }
     sendSyncDone();
-    if (firstConnect)
+    // A re-read the device asked for updates the pages quietly, in the
+    // middle of a show.
+    switch (dumpReading.cause()) {
+    case DumpReading::Connect:
         showConnectedBox();
-    else
+        break;
+    case DumpReading::MemoryRecalled:
         aboutBox("数据更新完成!");
+        break;
+    case DumpReading::DeviceChanged:
+        break;
+    }
 }
 
 // Only the image that was sent, and only once: a stray or repeated
@@ -278,8 +303,8 @@ void MainWindow::acceptPreset()
 }
 
 // The copy goes from the source and to the target recorded when it was sent;
-// a repeated or stray reply copies nothing.
-void MainWindow::applyCopy()
+// a repeated or stray reply copies nothing, and says nothing.
+void MainWindow::applyCopy(bool awaited)
 {
     if (copySourceChannel >= 0 && copyTargetChannel >= 0)
         copyChannelRecord(copySourceChannel, copyTargetChannel);
@@ -288,7 +313,8 @@ void MainWindow::applyCopy()
     copyLocked = false;
     setEnabled(true);
     qDebug() << "完成";
-    aboutBox("完成!");
+    if (awaited)
+        aboutBox("完成!");
 }
 
 void MainWindow::resetEq(int channel)

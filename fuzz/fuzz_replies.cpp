@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LinkAnswerReader linkAnswerReader;
     bool notTheMixer = false;
     DumpReading dumps;
-    dumps.start();
+    dumps.start(DumpReading::Connect, 0);
     QByteArray lastDump;
     qint64 now = 0;
     size_t pos = 0;
@@ -116,10 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             case ReplyEvent::DumpComplete:
                 check(e.data.size() == DeviceDumpSize);
                 // A dump loads only when it is the one before it again.
-                if (dumps.take(e.data) == DumpReading::Load)
+                if (dumps.take(e.data, now) == DumpReading::Load)
                     check(e.data == lastDump);
                 if (!dumps.isPending())
-                    dumps.start();
+                    dumps.start(DumpReading::DeviceChanged, now);
                 lastDump = e.data;
                 parseDeviceDump(e.data);
                 checkImageRoundTrip();

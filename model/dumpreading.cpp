@@ -1,32 +1,30 @@
 #include "dumpreading.h"
 
-void DumpReading::start()
+void DumpReading::start(Cause cause, qint64 nowMs)
 {
+    if (!pending || cause > why) {
+        why = cause;
+        startedMs = nowMs;
+    }
     pending = true;
     previous.clear();
-    disagreements = 0;
 }
 
 void DumpReading::stop()
 {
     pending = false;
     previous.clear();
-    disagreements = 0;
 }
 
-DumpReading::Outcome DumpReading::take(const QByteArray &dump)
+DumpReading::Outcome DumpReading::take(const QByteArray &dump, qint64 nowMs)
 {
     if (!pending)
         return Ignore;
-    if (previous.isEmpty()) {
-        previous = dump;
-        return AskAgain;
-    }
     if (dump == previous) {
         stop();
         return Load;
     }
-    if (++disagreements >= MaxDisagreements) {
+    if (why == Connect && nowMs - startedMs > ConnectLimitMs) {
         stop();
         return GiveUp;
     }

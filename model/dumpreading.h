@@ -6,8 +6,13 @@
 // completed by whatever the device sent next (level reports, the answers to
 // other frames): its length is right, its values are not, and nothing in its
 // bytes tells. The next dump, asked for at once, does.
+//
+// Dumps also disagree when a control moves on the mixer between them: a
+// mixer in use is read for as long as it takes. Only a Connect has a limit;
+// a session that runs keeps what it loaded last until two dumps agree.
 
 #include <QByteArray>
+#include <QtGlobal>
 
 class DumpReading
 {
@@ -16,25 +21,36 @@ public:
         Ignore,     // no dump is wanted: a repeated or stray one
         AskAgain,   // ask the device for its dump once more
         Load,       // this dump is the device's state
-        GiveUp      // the dumps kept disagreeing: the line is too bad
+        GiveUp      // no state could be trusted in time: the Connect failed
     };
-    // The reading gives up at this many dumps that disagree with the one before.
-    static constexpr int MaxDisagreements = 3;
+    // What asked for the state, weakest first. A reading asked for again
+    // while one runs keeps the strongest cause, and what it shows when done
+    // follows it.
+    enum Cause {
+        DeviceChanged,    // the device asked for its state to be read again
+        MemoryRecalled,   // a user memory was recalled
+        Connect           // a new session: the device answered the hello
+    };
+    // A Connect whose dumps have not agreed this long after the hello fails.
+    static constexpr qint64 ConnectLimitMs = 15000;
 
-    // A dump is wanted: the session began, a memory was recalled, the device
-    // asked for its state to be read again. Earlier dumps are forgotten.
-    void start();
+    // A dump is wanted, from now on: dumps read before are forgotten, since
+    // the state may have changed since them.
+    void start(Cause why, qint64 nowMs);
     // No dump is wanted any more: the session ended.
     void stop();
     bool isPending() const { return pending; }
+    // What asked for the reading running or last done.
+    Cause cause() const { return why; }
 
-    // What to do with a whole dump that arrived.
-    Outcome take(const QByteArray &dump);
+    // What to do with a whole dump that arrived at nowMs.
+    Outcome take(const QByteArray &dump, qint64 nowMs);
 
 private:
     bool pending = false;
+    Cause why = DeviceChanged;
+    qint64 startedMs = 0;
     QByteArray previous;
-    int disagreements = 0;
 };
 
 #endif // DUMPREADING_H

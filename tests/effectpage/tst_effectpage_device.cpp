@@ -206,9 +206,9 @@ void TestEffectPageDevice::storeAndRecallAUserMemory()
     int sent = s->mixer.frameCount();
     w<QToolButton>("toolButton_Save")->menu()->actions().at(4)->trigger();
     QTRY_COMPARE(s->mixer.newFrames(sent), QList<QByteArray>{handParamFrame(0x0A, 0x2B, 5)});
-    // Once for every time the device got the frame.
+    // Once, however often a busy machine let the link send the frame again.
     QTRY_VERIFY_WITH_TIMEOUT(!s->boxes.texts.isEmpty(), LinkTimeoutMs);
-    QCOMPARE(s->boxes.texts.count("完成!"), s->boxes.texts.size());
+    QCOMPARE(s->boxes.texts, QStringList{"完成!"});
     QCOMPARE(memories->currentIndex(), -1);
     QCOMPARE(int(effectChannels[1].params[P::userPreset]), 0);
 

@@ -77,10 +77,9 @@ void TestInputCopy::confirmedCopyKeepsTargetStrip()
 
     copyAction(5)->trigger();
     QVERIFY(!s->window->isEnabled());   // locked until the device confirms
-    // Once for every time the device got the frame: a busy machine may let
-    // the link send it again before the answer is read.
+    // Once, however often a busy machine let the link send the frame again.
     QTRY_VERIFY_WITH_TIMEOUT(!s->boxes.texts.isEmpty(), DeviceSession::LinkTimeoutMs);
-    QCOMPARE(s->boxes.texts.count("完成!"), s->boxes.texts.size());
+    QCOMPARE(s->boxes.texts, QStringList{"完成!"});
 
     const QList<QByteArray> sent = s->mixer.newFrames(connected);
     QCOMPARE(sent.size(), 1);

@@ -97,10 +97,9 @@ void TestOutputCopy::auxCopiesBothWays()
         QVERIFY(!s->window->isEnabled());   // locked until the device confirms
         QCOMPARE(copyTargetChannel, way.to);
 
-        // Once for every time the device got the frame: a busy machine may
-        // let the link send it again before the answer is read.
+        // Once, however often a busy machine let the link send the frame again.
         QTRY_VERIFY_WITH_TIMEOUT(!s->boxes.texts.isEmpty(), LinkTimeoutMs);
-        QCOMPARE(s->boxes.texts.count("完成!"), s->boxes.texts.size());
+        QCOMPARE(s->boxes.texts, QStringList{"完成!"});
         QVERIFY(s->window->isEnabled());
         QVERIFY(s->mixer.frames().contains(QByteArray::fromHex(way.frame)));
         // The target takes every field but its own mute, PFL, field 2 and fader.

@@ -292,14 +292,18 @@ void TestLossyLine::dumpCompletedByWhatFollowedNeverLoads()
 }
 
 // A line that completes every dump with level reports: the dumps never
-// agree, none loads, and after three disagreements the session ends.
+// agree and none loads. The Connect goes on asking while its time lasts,
+// and the first dump that disagrees after it ends the session.
 void TestLossyLine::dumpsAlwaysCompletedNeverLoad()
 {
     s->mixer.cutReply(DumpHead, DumpHead.size() + 960, 100);
     QVERIFY(connectUntilDumpAnswered());
+    QTRY_VERIFY_WITH_TIMEOUT(dumpsAskedFor() > 5, DeviceSession::LinkTimeoutMs);
+    QVERIFY(s->boxes.texts.isEmpty());
+    QVERIFY(sessionUp());
+    clock->advance(DumpReading::ConnectLimitMs + 1);
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
                               DeviceSession::LinkTimeoutMs);
-    QCOMPARE(dumpsAskedFor(), 1 + DumpReading::MaxDisagreements);
     QCOMPARE(inputChannels[0][InputChannelData::fader], 0);
     QCOMPARE(syncs(), 0);
 }

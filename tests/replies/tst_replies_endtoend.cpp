@@ -161,7 +161,8 @@ void TestRepliesEndToEnd::connectLoadAndRun()
 
 // The device asks for its state to be read again and sends each dump split
 // after its header, a level report glued to its end. Each write reaches the
-// link in a read of its own: the test waits for two polls after each.
+// link in a read of its own: the test waits for two polls after each. The
+// pages follow the state read, with no box in the middle of a show.
 void TestRepliesEndToEnd::dumpSplitAfterItsHeaderWithALevelReportGlued()
 {
     connectDevice();
@@ -185,7 +186,7 @@ void TestRepliesEndToEnd::dumpSplitAfterItsHeaderWithALevelReportGlued()
     QTRY_COMPARE(parts->shownFader(0), 150);
     QTRY_COMPARE(syncCount(), 2);
     QVERIFY(mixer->isConnected());
-    QTRY_COMPARE(boxes->texts, QStringList{"设备连接完成！"});
+    QVERIFY(boxes->texts.isEmpty());
 }
 
 void TestRepliesEndToEnd::memoryStoreAndRecall()
@@ -195,14 +196,13 @@ void TestRepliesEndToEnd::memoryStoreAndRecall()
     QTRY_COMPARE(boxes->texts, QStringList{"数据保存完成!"});
     QVERIFY(mixer->frames().contains(systemFrame(SystemCommand::StoreMemory, 2)));
 
-    // One store box for every time the device got the store frame (a busy
-    // machine may let the link send it again), and one box for the recall.
+    // One box for the store, however often a busy machine let the link send
+    // its frame again, and one box for the recall.
     boxes->texts.clear();
     mixer->setDump(testDump(99, 7));
     trigger("action_L3");
     QTRY_VERIFY_WITH_TIMEOUT(boxes->texts.contains("数据更新完成!"), LinkTimeoutMs);
-    QCOMPARE(boxes->texts.count("数据更新完成!"), 1);
-    QCOMPARE(boxes->texts.count("数据保存完成!"), boxes->texts.size() - 1);
+    QCOMPARE(boxes->texts, QStringList{"数据更新完成!"});
     QVERIFY(mixer->frames().contains(systemFrame(SystemCommand::RecallMemory, 3)));
     QCOMPARE(parts->shownFader(0), 99);
     QVERIFY(window->findChild<QAction *>("action_L7")->isChecked());

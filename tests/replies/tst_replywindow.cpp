@@ -2,12 +2,14 @@
 // statuses through its slots: connection sequence, dumps, meters, copies, EQ
 // resets, effect reports, session ends and their messages.
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <cstring>
 
 #include "commandframe.h"
+#include "drivenclock.h"
 #include "dumpreading.h"
 #include "mixermodel.h"
 #include "replyfixture.h"
@@ -28,6 +30,11 @@ QByteArray dumpRequest()
 QByteArray syncDone()
 {
     return makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg);
+}
+
+QByteArray systemPattern(int command, int argument)
+{
+    return makeReplyPattern(command, ParamType::SystemCommand, argument);
 }
 
 // A state dump with input 0's fader at 200, the pans of inputs 0-3 spelling
@@ -95,6 +102,12 @@ private slots:
     void presetAcceptanceNeedsAnUpload();
     void dumpsLoadOnlyWhenTwoAgree_data();
     void dumpsLoadOnlyWhenTwoAgree();
+    void connectWithoutAgreeingDumpsTimesOut();
+    void runningSessionOutlastsDumpsThatDisagree();
+    void boxAfterADumpFollowsWhatAskedForIt_data();
+    void boxAfterADumpFollowsWhatAskedForIt();
+    void oneBoxForEachAction_data();
+    void oneBoxForEachAction();
     void dumpNotAskedForLoadsNothing();
     void helloAnsweredTwiceIsOneSession();
 
@@ -221,7 +234,7 @@ void TestReplyWindow::levelReports_data()
     QTest::addColumn<bool>("parameterPage");
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("right");
-    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("messages");   // the memory store asked for first, when any
 
     QTest::newRow("all-channels page") << hex("39b54050") << false << 64 << 80 << QStringList();
     QTest::newRow("parameter page") << hex("39b54050") << true << 64 << 80 << QStringList();
@@ -242,6 +255,8 @@ void TestReplyWindow::levelReports()
     QFETCH(QStringList, messages);
 
     connectDevice();
+    if (!messages.isEmpty())
+        window->findChild<QAction *>("action_S2")->trigger();
     parts->watchdog->stop();   // to see whether the read restarts it
     if (parameterPage)
         window->enterInterface(0);
@@ -287,6 +302,9 @@ void TestReplyWindow::copyDone()
     currentChannel = source;
     copyTargetChannel = target;
     window->interfaceEnabled(false);   // as the copy page does before it sends
+    emit parts->mainView->CommunicationWrite(systemPattern(SystemCommand::CopyChannel, target),
+                                             makeFrame(ParamType::SystemCommand,
+                                                       SystemCommand::CopyChannel, target));
     window->setEnabled(false);
     currentChannel = 0;                // the copy must not follow a later channel
     const ModelSnapshot before;
@@ -310,12 +328,13 @@ void TestReplyWindow::copyDone()
         }
     }
 
-    // A repeated reply copies nothing more.
+    // A repeated reply copies nothing more, and says nothing more.
     inputChannels[qMin(source, 8)][InputChannelData::eqGain0] = -7;
     outputChannels[qBound(0, source - FirstOutputChannel, 4)][OutputChannelData::eqGain0] = -7;
     const ModelSnapshot afterFirst;
     window->CommunicationData(hex("658241"));
     QVERIFY(ModelSnapshot() == afterFirst);
+    QCOMPARE(boxes->texts, QStringList{"完成!"});
 }
 
 void TestReplyWindow::copyReplyWithoutCopyDoesNothing()
@@ -492,22 +511,20 @@ void TestReplyWindow::levelReportAfterByeStartsNoWatchdog()
 }
 
 // A dump that a line completed with other replies' bytes differs from the
-// next: only two dumps in a row that agree are loaded, each disagreement
-// asks once more, and dumps that keep disagreeing end the session.
+// next, and so do dumps of a mixer in use: only two dumps in a row that agree
+// are loaded, and each disagreement asks once more, however many there are.
 void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree_data()
 {
     QTest::addColumn<int>("disagreeing");   // dumps that differ from the one before them
-    QTest::addColumn<bool>("loads");
-    QTest::newRow("the second agrees") << 0 << true;
-    QTest::newRow("one completed by level reports, then two whole") << 1 << true;
-    QTest::newRow("two disagree") << 2 << true;
-    QTest::newRow("three disagree: time-out") << 3 << false;
+    QTest::newRow("the second agrees") << 0;
+    QTest::newRow("one completed by level reports, then two whole") << 1;
+    QTest::newRow("two disagree") << 2;
+    QTest::newRow("twenty disagree: a control moving on the mixer") << 20;
 }
 
 void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree()
 {
     QFETCH(int, disagreeing);
-    QFETCH(bool, loads);
     QSignalSpy closes(window, &MainWindow::CommunicationClose);
     window->CommunicationData(Hello);
     QByteArray cut = testDump();
@@ -516,9 +533,9 @@ void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree()
     if (disagreeing > 0)
         dumps << cut;
     for (int i = 1; i < disagreeing; ++i) {
-        QByteArray other = testDump();
-        other[500 + i] = char(i);
-        dumps << other;
+        QByteArray moved = testDump();
+        moved[14] = char(i);   // input 0's fader
+        dumps << moved;
     }
     dumps << testDump() << testDump();
     for (const QByteArray &dump : dumps) {
@@ -526,19 +543,142 @@ void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree()
         if (!boxes->texts.isEmpty())
             break;
     }
-    const int asked = int(sentFrames().count(dumpRequest()));
-    if (loads) {
-        QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
-        QCOMPARE(parts->shownFader(0), 200);
-        QCOMPARE(inputChannels[0][InputChannelData::pan], 101);
-        QCOMPARE(asked, disagreeing + 2);
-        QCOMPARE(closes.count(), 0);
-    } else {
-        QCOMPARE(boxes->texts, QStringList{"通信超时，请检查相应的接口!"});
-        QCOMPARE(asked, DumpReading::MaxDisagreements + 1);
-        QCOMPARE(closes.count(), 1);
-        QVERIFY(!sentFrames().contains(syncDone()));
+    QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
+    QCOMPARE(parts->shownFader(0), 200);
+    QCOMPARE(inputChannels[0][InputChannelData::pan], 101);
+    QCOMPARE(sentFrames().count(dumpRequest()), disagreeing + 2);
+    QCOMPARE(sentFrames().count(syncDone()), 1);
+    QCOMPARE(closes.count(), 0);
+}
+
+// A Connect whose dumps have not agreed 15 s after the hello ends with the
+// time-out at the next dump that disagrees, and loads nothing.
+void TestReplyWindow::connectWithoutAgreeingDumpsTimesOut()
+{
+    DrivenClock clock;
+    QSignalSpy closes(window, &MainWindow::CommunicationClose);
+    const ModelSnapshot before;
+    window->CommunicationData(Hello);
+    QByteArray dump = testDump();
+    for (qint64 at = 0; at <= DumpReading::ConnectLimitMs; at += 500) {
+        clock.advance(at - clock.ms());
+        dump[14] = char(at / 500);
+        window->CommunicationData(DumpHeader + dump);
     }
+    QVERIFY(boxes->texts.isEmpty());
+    QCOMPARE(closes.count(), 0);
+    clock.advance(1);
+    dump[14] = char(99);
+    window->CommunicationData(DumpHeader + dump);
+    QCOMPARE(boxes->texts, QStringList{"通信超时，请检查相应的接口!"});
+    QCOMPARE(closes.count(), 1);
+    QVERIFY(!sentFrames().contains(syncDone()));
+    QVERIFY(ModelSnapshot() == before);
+}
+
+// The device asks to be read again while a control keeps moving on it: the
+// session stays, however long the dumps disagree, and the pages keep the
+// state loaded last until two agree. Then they follow it without a box.
+void TestReplyWindow::runningSessionOutlastsDumpsThatDisagree()
+{
+    DrivenClock clock;
+    connectDevice();
+    QSignalSpy closes(window, &MainWindow::CommunicationClose);
+    window->CommunicationData(hex("65827f"));
+    QByteArray dump = testDump();
+    for (int i = 0; i < 40; ++i) {
+        clock.advance(1000);
+        dump[14] = char(i);
+        window->CommunicationData(DumpHeader + dump);
+        if (i % 4 == 0)
+            window->CommunicationData(hex("65827f"));
+    }
+    QCOMPARE(parts->shownFader(0), 200);
+    QCOMPARE(closes.count(), 0);
+    QVERIFY(boxes->texts.isEmpty());
+    QVERIFY(parts->watchdog->isActive());
+    QVERIFY(!sentFrames().contains(syncDone()));
+    window->CommunicationData(DumpHeader + dump);
+    QCOMPARE(parts->shownFader(0), 39);
+    QCOMPARE(sentFrames().count(syncDone()), 1);
+    QVERIFY(boxes->texts.isEmpty());
+    QCOMPARE(closes.count(), 0);
+}
+
+// Only a new session is greeted, and only a recall the user asked for ends
+// with its box; a re-read the device asks for updates the pages quietly,
+// whenever it comes.
+void TestReplyWindow::boxAfterADumpFollowsWhatAskedForIt_data()
+{
+    QTest::addColumn<QByteArrayList>("reads");   // before the two dumps that agree
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("Connect") << QByteArrayList{Hello} << QStringList{"设备连接完成！"};
+    QTest::newRow("a re-read during the Connect")
+        << QByteArrayList{Hello, DumpHeader + testDump(), hex("65827f")} << QStringList{"设备连接完成！"};
+    QTest::newRow("a re-read in a running session") << QByteArrayList{hex("65827f")} << QStringList();
+    QTest::newRow("re-read twice") << QByteArrayList{hex("65827f"), hex("65827f")} << QStringList();
+    QTest::newRow("a memory recalled") << QByteArrayList{hex("658234")} << QStringList{"数据更新完成!"};
+    QTest::newRow("a re-read while a recall is read")
+        << QByteArrayList{hex("658234"), DumpHeader + testDump(), hex("65827f")}
+        << QStringList{"数据更新完成!"};
+    QTest::newRow("a recall after a re-read")
+        << QByteArrayList{hex("65827f"), hex("658234")} << QStringList{"数据更新完成!"};
+}
+
+void TestReplyWindow::boxAfterADumpFollowsWhatAskedForIt()
+{
+    QFETCH(QByteArrayList, reads);
+    QFETCH(QStringList, boxes);
+    if (reads.first() != Hello)
+        connectDevice();
+    for (const QByteArray &read : reads)
+        window->CommunicationData(read);
+    QVERIFY(this->boxes->texts.isEmpty());
+    QByteArray other = testDump();
+    other[14] = char(123);
+    window->CommunicationData(DumpHeader + other);
+    window->CommunicationData(DumpHeader + other);
+    QCOMPARE(parts->shownFader(0), 123);
+    QCOMPARE(this->boxes->texts, boxes);
+    QCOMPARE(sentFrames().count(syncDone()), 1);
+}
+
+// The device answers every copy of a frame the link sent again: one box
+// for each action of the user's, the first answer; none for an answer that
+// no action awaits.
+void TestReplyWindow::oneBoxForEachAction_data()
+{
+    QTest::addColumn<QByteArray>("pattern");   // of the frame the user's action sent
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("memory stored") << systemPattern(SystemCommand::StoreMemory, 2) << hex("658233")
+                                   << "数据保存完成!";
+    QTest::newRow("channel copied") << systemPattern(SystemCommand::CopyChannel, 5) << hex("658241")
+                                    << "完成!";
+    QTest::newRow("effect stored") << makeReplyPattern(10, ParamType::EffectStore, 5) << hex("65820a2b")
+                                   << "完成!";
+}
+
+void TestReplyWindow::oneBoxForEachAction()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, box);
+    connectDevice();
+    window->CommunicationData(answer);
+    QVERIFY(boxes->texts.isEmpty());
+
+    emit parts->mainView->CommunicationWrite(pattern, QByteArray("frame"));
+    window->CommunicationData(answer);
+    window->CommunicationData(answer + hex("39b51020") + answer);
+    QCOMPARE(boxes->texts, QStringList{box});
+
+    // Two actions, each answered three times.
+    emit parts->mainView->CommunicationWrite(pattern, QByteArray("frame"));
+    emit parts->mainView->CommunicationWrite(pattern, QByteArray("frame"));
+    for (int i = 0; i < 6; ++i)
+        window->CommunicationData(answer);
+    QCOMPARE(boxes->texts, QStringList({box, box, box}));
 }
 
 // A dump sent again, or one nobody asked for, loads nothing: the state was
