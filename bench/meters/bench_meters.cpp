@@ -1,5 +1,5 @@
 // Level meters under a flood of level reports: the real main window against
-// the fake mixer over 127.0.0.1, the fake mixer in a thread of its own. At
+// the fake mixer over 127.0.0.1, which runs in a thread of its own. At
 // 1,000 and at 10,000 reports per second it prints the program's CPU time per
 // report (the whole process less the fake mixer's thread) over one 10 s run,
 // and the longest gap of the window's event loop over a second 10 s run with a
@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QThread>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -88,40 +88,6 @@ double runEventLoop(int ms, bool probing, const std::function<bool()> &done = nu
     return longest / 1.0e6;
 }
 
-struct Mixer
-{
-    QThread thread;
-    FakeMixer *fake = new FakeMixer;
-
-    Mixer()
-    {
-        fake->moveToThread(&thread);
-        thread.start();
-    }
-    ~Mixer()
-    {
-        call([this] { delete fake; });
-        thread.quit();
-        thread.wait();
-    }
-    void call(const std::function<void()> &f)
-    {
-        QMetaObject::invokeMethod(fake, f, Qt::BlockingQueuedConnection);
-    }
-    qint64 threadCpuNs()
-    {
-        qint64 ns = 0;
-        call([&] { ns = cpuNs(CLOCK_THREAD_CPUTIME_ID); });
-        return ns;
-    }
-    bool received(const QByteArray &frame)
-    {
-        bool seen = false;
-        call([&] { seen = fake->frames().contains(frame); });
-        return seen;
-    }
-};
-
 struct Phase
 {
     double programCpuMs = 0;
@@ -131,21 +97,19 @@ struct Phase
     double longestGapMs = 0;
 };
 
-Phase flood(Mixer &mixer, int rate, int ms, bool probing)
+Phase flood(FakeMixer &mixer, int rate, int ms, bool probing)
 {
     const qint64 process0 = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
     const qint64 gui0 = cpuNs(CLOCK_THREAD_CPUTIME_ID);
-    const qint64 mixer0 = mixer.threadCpuNs();
+    const double mixer0 = namedThreadCpuMs("fake-mixer");
     const double link0 = namedThreadCpuMs("CommunicationTh");
-    mixer.call([&] { mixer.fake->setLevelFlood(rate); });
+    mixer.setLevelFlood(rate);
     Phase p;
     p.longestGapMs = runEventLoop(ms, probing);
-    mixer.call([&] {
-        mixer.fake->setLevelFlood(0);
-        p.reports = rate > 0 ? mixer.fake->floodReportsSent() : 0;
-    });
-    const qint64 mixerNs = mixer.threadCpuNs() - mixer0;
-    p.programCpuMs = (cpuNs(CLOCK_PROCESS_CPUTIME_ID) - process0 - mixerNs) / 1.0e6;
+    mixer.setLevelFlood(0);
+    p.reports = rate > 0 ? mixer.floodReportsSent() : 0;
+    const double mixerMs = namedThreadCpuMs("fake-mixer") - mixer0;
+    p.programCpuMs = (cpuNs(CLOCK_PROCESS_CPUTIME_ID) - process0) / 1.0e6 - mixerMs;
     p.guiCpuMs = (cpuNs(CLOCK_THREAD_CPUTIME_ID) - gui0) / 1.0e6;
     p.linkCpuMs = namedThreadCpuMs("CommunicationTh") - link0;
     runEventLoop(500, false);   // let the last reads drain before the next run
@@ -160,16 +124,10 @@ int main(int argc, char *argv[])
     setSerialPortSource([] { return QList<SerialPortEntry>(); });
     const int seconds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 10;
 
-    Mixer mixer;
-    bool listening = false;
-    quint16 port = 0;
-    mixer.call([&] {
-        listening = mixer.fake->listen();
-        port = mixer.fake->port();
-        mixer.fake->setDumpSplit(3, 300);   // a dump over three reads: no message box
-    });
+    FakeMixer mixer;
+    mixer.setDumpSplit(3, 300);   // a dump over three reads: the window is not locked
     TemporaryWorkDir dir;
-    if (!listening || !dir.isValid() || !dir.pointLinkAt(port)) {
+    if (!mixer.listen() || !dir.isValid() || !dir.pointLinkAt(mixer.port())) {
         std::printf("cannot set up the fake mixer on 127.0.0.1\n");
         return 1;
     }
@@ -179,13 +137,24 @@ int main(int argc, char *argv[])
     auto action = [&](const char *name) { return window.findChild<QAction *>(QLatin1String(name)); };
     const QByteArray syncDone =
         makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg);
+    // The box saying the device is connected is answered as soon as it opens.
+    bool connected = false;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->done(QMessageBox::Ok);
+            connected = true;
+        }
+    });
+    answerer.start(10);
     action("action_C")->trigger();
-    runEventLoop(10000, false, [&] { return mixer.received(syncDone); });
-    if (!mixer.received(syncDone)) {
+    runEventLoop(10000, false, [&] { return connected; });
+    answerer.stop();
+    if (!connected || !mixer.frames().contains(syncDone)) {
         std::printf("the session did not start\n");
         return 1;
     }
-    mixer.call([&] { mixer.fake->sendLevels(0, 0); });   // a running mixer reports at once
+    mixer.sendLevels(0, 0);   // a running mixer reports at once
     runEventLoop(500, false);
 
     std::printf("Level meters, real main window against the fake mixer, %s platform\n",
@@ -224,15 +193,15 @@ int main(int argc, char *argv[])
 
     // Disconnect in the middle of a flood: the bye must not wait behind the reports.
     const QByteArray bye = makeFrame(ParamType::SystemCommand, SystemCommand::Hello, SystemCommand::ByeArg);
-    mixer.call([&] { mixer.fake->setLevelFlood(10000); });
+    mixer.setLevelFlood(10000);
     runEventLoop(2000, false);
     QElapsedTimer byeClock;
     byeClock.start();
     action("action_D")->trigger();
-    runEventLoop(10000, false, [&] { return mixer.received(bye); });
+    runEventLoop(10000, false, [&] { return mixer.frames().contains(bye); });
     const double byeMs = byeClock.nsecsElapsed() / 1.0e6;
-    mixer.call([&] { mixer.fake->setLevelFlood(0); });
+    mixer.setLevelFlood(0);
     std::printf("  Disconnect under 10000 reports/s: the bye reached the device after %.1f ms%s\n",
-                byeMs, mixer.received(bye) ? "" : " (never arrived)");
+                byeMs, mixer.frames().contains(bye) ? "" : " (never arrived)");
     return met ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #ifndef LINKFIXTURE_H
 #define LINKFIXTURE_H
 
-// A link in its own thread talking to a fake mixer in the test thread over
+// A link in its own thread talking to a fake mixer in another over
 // 127.0.0.1, with what the link reports recorded in the test thread.
 
 #include <QtTest>
@@ -58,8 +58,8 @@ struct LinkFixture
         QMetaObject::invokeMethod(link.get(), "setNetworkAddress", Qt::QueuedConnection,
                                   Q_ARG(QString, ip), Q_ARG(QString, port));
     }
-    // The link thread waits on the mixer while it starts, so the start is queued
-    // and the test thread keeps running the mixer meanwhile.
+    // Queued, as the window starts it: a second start can queue behind the
+    // first while the link thread waits on the mixer.
     void start()
     {
         QMetaObject::invokeMethod(link.get(), "init", Qt::QueuedConnection);

@@ -1,8 +1,41 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "fakemixer.h"
 #include "handframes.h"
+
+namespace {
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+// Cuts what the device sent into its replies and level reports, leaving out
+// the rest of one still to come; an empty item stands for bytes that begin
+// none of them. What was read is whole once the items' bytes are all of it.
+QList<QByteArray> items(const QByteArray &stream)
+{
+    const QList<QPair<QByteArray, int>> kinds{
+        {hex("658231ff"), 4 + FakeMixer::dumpSize}, {hex("39b5"), 4}, {hex("65827f"), 3},
+        {hex("658233"), 3}, {hex("65820201"), 4}};
+    QList<QByteArray> out;
+    for (int at = 0; at < stream.size();) {
+        int size = 0;
+        for (const auto &kind : kinds) {
+            if (stream.mid(at, kind.first.size()) == kind.first)
+                size = kind.second;
+        }
+        if (size == 0)
+            return out << QByteArray();
+        if (at + size > stream.size())
+            break;
+        out << stream.mid(at, size);
+        at += size;
+    }
+    return out;
+}
+
+} // namespace
 
 // The fake mixer is what every link, dispatcher and window test talks to, so its
 // stream splitting and its replies are checked here against the device's formats.
@@ -215,6 +248,124 @@ private slots:
         }
         QTest::qWait(20);
         QCOMPARE(client->readAll(), QByteArray());
+    }
+
+    void controlMovedWhileInUse_data()
+    {
+        QTest::addColumn<FakeMixer::Reread>("reread");
+        QTest::newRow("never read again") << FakeMixer::Reread::Never;
+        QTest::newRow("read again once") << FakeMixer::Reread::Once;
+        QTest::newRow("read again after every change") << FakeMixer::Reread::EveryChange;
+    }
+
+    // A fader moved on the device while dumps are asked for one after the
+    // other, until one after the motion's end. Each dump holds the state of
+    // its moment: the fader at one of the motion's values, later ones never
+    // earlier values, and as many changes as requests to read again came
+    // before it, when there is one after every change. The dumps go in parts
+    // apart, holding back what is sent meanwhile: every reply comes whole.
+    void controlMovedWhileInUse()
+    {
+        QFETCH(FakeMixer::Reread, reread);
+        const int fader = 14;   // input 1's
+        const int steps = 8;
+        QByteArray dump(FakeMixer::dumpSize, '\0');
+        for (int i = 0; i < dump.size(); ++i)
+            dump[i] = char(i * 7);
+        dump[fader] = char(200);
+        QList<quint8> values{200};
+        while (values.size() <= steps) {
+            values << FakeMixer::movedValue(values.last());
+            QVERIFY(values.last() <= 250 && values.last() != values.at(values.size() - 2));
+        }
+        mixer->setDump(dump);
+        mixer->setDumpSplit(3, 10);
+        QSignalSpy ended(mixer, &FakeMixer::motionEnded);
+        mixer->moveDumpByte(fader, steps * 20, reread, 20);
+        QVERIFY(mixer->isMoving());
+
+        QByteArray stream;
+        const auto dumpsIn = [](const QByteArray &bytes) {
+            const QList<QByteArray> read = items(bytes);
+            return std::count_if(read.begin(), read.end(), [](const QByteArray &item) {
+                return item.size() == 4 + FakeMixer::dumpSize;
+            });
+        };
+        for (bool last = false; !last;) {
+            last = !mixer->isMoving();
+            const int dumps = dumpsIn(stream);
+            client->write(handSystemFrame('1', 0xFF));
+            QVERIFY(QTest::qWaitFor([&] {
+                stream += client->readAll();
+                return dumpsIn(stream) > dumps || items(stream).contains(QByteArray());
+            }, 5000));
+            QVERIFY2(!items(stream).contains(QByteArray()), stream.toHex().constData());
+        }
+        QCOMPARE(items(stream).join().size(), stream.size());   // nothing after the last dump
+        QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(quint8(mixer->dump().at(fader)), values.last());
+
+        const QList<QByteArray> replies = items(stream);
+        int rereads = 0;
+        int step = 0;
+        for (const QByteArray &reply : replies) {
+            if (reply == hex("65827f")) {
+                ++rereads;
+                continue;
+            }
+            QByteArray expected = dump;
+            expected[fader] = reply.at(4 + fader);
+            QCOMPARE(reply.mid(4), expected);
+            QVERIFY(values.indexOf(quint8(reply.at(4 + fader))) >= step);
+            step = values.indexOf(quint8(reply.at(4 + fader)));
+            const int asked = reread == FakeMixer::Reread::Never ? 0
+                : reread == FakeMixer::Reread::Once              ? 1
+                                                                 : step;
+            QCOMPARE(rereads, asked);
+        }
+        QCOMPARE(step, steps);   // the last dump holds the end state
+        QCOMPARE(replies.last().mid(4), mixer->dump());
+    }
+
+    // A memory store answered late, each copy of it: the reply to a frame
+    // sent after it comes first, and level reports go on meanwhile.
+    void lateAnswer()
+    {
+        const int delayMs = 300;
+        const QByteArray store = handSystemFrame('3', 5);
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        mixer->answerLate(hex("658233"), delayMs);
+        mixer->setLevelFlood(1000);
+        QElapsedTimer clock;
+        clock.start();
+        client->write(store + fader + store);
+        QByteArray stream;
+        qint64 storeAnsweredMs = -1;
+        QVERIFY(QTest::qWaitFor([&] {
+            stream += client->readAll();
+            // No level byte is 0x82: these bytes are a reply.
+            if (storeAnsweredMs < 0 && stream.contains(hex("658233")))
+                storeAnsweredMs = clock.elapsed();
+            return stream.count(hex("658233")) == 2;
+        }, 5000));
+        mixer->setLevelFlood(0);
+        QVERIFY2(storeAnsweredMs >= delayMs, qPrintable(QString::number(storeAnsweredMs)));
+        QCOMPARE(mixer->frames(), (QList<QByteArray>{store, fader, store}));
+        // The rest of the flood's last write may still be on its way.
+        QVERIFY(QTest::qWaitFor([&] {
+            stream += client->readAll();
+            return items(stream).join().size() == stream.size();
+        }, 5000));
+        QList<QByteArray> replies;
+        int levelsMeanwhile = 0;   // between the fader's reply and the store's
+        for (const QByteArray &item : items(stream)) {
+            if (!item.startsWith(hex("39b5")))
+                replies << item;
+            else if (replies.size() == 1)
+                ++levelsMeanwhile;
+        }
+        QCOMPARE(replies, (QList<QByteArray>{FakeMixer::replyFor(fader), hex("658233"), hex("658233")}));
+        QVERIFY(levelsMeanwhile > 0);
     }
 };
 

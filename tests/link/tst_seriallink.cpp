@@ -110,9 +110,7 @@ private slots:
         if (bridgePath.isEmpty())
             QSKIP("socat is not installed");
         LinkFixture f;
-        QSerialPort device(devicePath);
-        QVERIFY(device.open(QIODevice::ReadWrite));
-        f.mixer.serveDevice(&device);
+        QVERIFY(f.mixer.serveSerialPort(devicePath));
         useBridge({entry(QStringLiteral("/dev/null-no-such-port"), "USB-SERIAL CH340"),
                    entry(bridgePath, "USB2.0-Serial", 0x1A86, 0x7523)});
 
@@ -167,9 +165,7 @@ private slots:
         QString bridge, device;
         QVERIFY(startPtyPair(pair, dir, bridge, device));
         LinkFixture f;
-        QSerialPort devicePort(device);
-        QVERIFY(devicePort.open(QIODevice::ReadWrite));
-        f.mixer.serveDevice(&devicePort);
+        QVERIFY(f.mixer.serveSerialPort(device));
         useBridge({entry(bridge, "USB-SERIAL CH340")});
         QCOMPARE(f.open(), int(LinkSerialOpen));
         f.setPollInterval(10);

@@ -170,9 +170,12 @@ void TestFaultyDevice::payloadBytesAreNoReplies()
     const QByteArray holdsLevelTag = hex("65820a2a2b") + counting(12) + hex("39b5") + counting(29);
     s->mixer.sendAfterSync(hex("39b54050") + spellsBye, 100);
     s->mixer.sendAfterSync(holdsLevelTag, 700);
-    connectAndRun();
+    // The first level report is the device's own: one sent from here could
+    // follow it, however busy the window kept this thread.
+    QVERIFY(s->connectDevice());
     auto *meter = s->window->findChild<SelectView *>()->findChild<QProgressBar *>("progressBar_L1");
     QTRY_COMPARE(meter->value(), 64);
+    QVERIFY(s->window->isEnabled());
     // The full report, its tag bytes among its parameters.
     QTRY_COMPARE(int(effectChannels[1].params[P::carried221]), 0x39);
     QCOMPARE(int(effectChannels[1].params[P::carried222]), 0xB5);

@@ -2,15 +2,14 @@
 #define FAKEMIXER_H
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
-#include <QPointer>
+#include <QThread>
 
+#include <chrono>
+
+class FakeMixerCore;
 class QHostAddress;
-class QIODevice;
-class QTcpServer;
-class QTimer;
 
 // A scriptable stand-in for the mixer. It listens on 127.0.0.1 only, answers
 // the link check, splits what it receives into command frames, records them and
@@ -20,8 +19,17 @@ class QTimer;
 // cut short and followed by level reports, bytes lost from a reply's middle,
 // a line that stalls in a reply, a connection that closes after given bytes,
 // a link-check answer in two writes, a device that goes away in the middle of
-// a dump and one that floods the link with level reports.
+// a dump and one that floods the link with level reports; and a device in
+// use: a control moved on it while the program reads its state, an answer
+// that comes late.
 // One peer at a time: a new TCP connection replaces the previous one.
+//
+// It runs in a thread of its own, so it answers however busy the thread that
+// made it is. Every function may be called from that thread: a setting or a
+// send has taken effect in the mixer's thread when it returns (sendRaw has
+// written its bytes, a mode set before an action applies to it), and a query
+// returns the state of that moment. The signals reach receivers in the
+// caller's thread queued.
 class FakeMixer : public QObject
 {
     Q_OBJECT
@@ -33,6 +41,14 @@ public:
         ReplyNever,     // a silent device
         ReplyOnlyNth    // only the nth frame received after setAutoReply (1-based)
     };
+    // When a device whose control moves asks the program to read its state
+    // again (65 82 7F).
+    enum class Reread {
+        Never,
+        Once,           // when the motion starts, before the first change
+        EveryChange     // after every change
+    };
+    Q_ENUM(Reread)
 
     static constexpr int dumpSize = 968;
     static constexpr int presetImageSize = 934;
@@ -45,9 +61,10 @@ public:
     // The same on another loopback address (127.0.0.2 and so on); false for any other.
     bool listen(const QHostAddress &address, quint16 port = 0);
     quint16 port() const;
-    // Speaks over an already open device instead of TCP (a pseudo-terminal
-    // standing in for the serial bridge). The device is not owned.
-    void serveDevice(QIODevice *device);
+    // Speaks over the serial port at `path` instead of TCP (a pseudo-terminal
+    // standing in for the serial bridge), opened in the mixer's thread; false
+    // when it cannot be opened.
+    bool serveSerialPort(const QString &path);
     bool isConnected() const;
     int connectionCount() const;          // TCP connections accepted so far
     void disconnectPeer();                // drops the peer at once
@@ -98,6 +115,22 @@ public:
     void glueToReply(const QByteArray &replyStart, const QByteArray &bytes);
     // Writes `bytes` once, delayMs after the next synchronisation-done frame.
     void sendAfterSync(const QByteArray &bytes, int delayMs);
+    // Answers every frame whose reply begins with `replyStart` delayMs after
+    // it arrived, each copy of it, as a busy device does (0: at once again).
+    // Other replies and a flood of level reports go on meanwhile.
+    void answerLate(const QByteArray &replyStart, int delayMs);
+    // A control moved on the device while it is in use: every stepMs, over
+    // durationMs, the byte at `offset` of the dump takes the next value of
+    // movedValue, so each dump sent meanwhile holds the state of its moment.
+    // The device asks for its state to be read again as `reread` says. A
+    // late step delays the motion rather than skipping a value, so it always
+    // makes durationMs / stepMs changes (at least one). A motion under way
+    // is replaced; an offset outside the dump moves nothing.
+    void moveDumpByte(int offset, int durationMs, Reread reread, int stepMs = 50);
+    bool isMoving() const;
+    // The value a byte moved by moveDumpByte takes after `value`: a fader
+    // position 0-250, never `value` itself.
+    static quint8 movedValue(quint8 value);
     // The parameters the device answers a program choice with: reverb/delay
     // (0xF6, 11 bytes) or modulation (0xF7, 8 bytes), each a function of the program.
     static QByteArray programParams(quint8 programCode, quint8 program);
@@ -112,6 +145,9 @@ public:
     QList<QByteArray> newFrames(int since) const;
     int linkCheckCount() const;
     void clearFrames();
+    // When the last frame arrived, taken in the mixer's thread (the clock's
+    // epoch before the first).
+    std::chrono::steady_clock::time_point lastFrameArrival() const;
     // Runs the event loop until at least count frames were received in all
     // (frameCount() >= count) or the time is up. True when they arrived.
     bool waitForFrames(int count, int timeoutMs = 5000);
@@ -139,59 +175,11 @@ signals:
     void peerDisconnected();
     void linkCheckReceived();
     void frameReceived(const QByteArray &frame);
+    void motionEnded();   // dump() holds the state the motion ended in
 
 private:
-    void acceptConnection();
-    void attach(QIODevice *device);
-    void readPeer();
-    void handleFrame(const QByteArray &frame);
-    void writeInParts(const QByteArray &bytes);
-    void sendPartsLater(QList<QByteArray> parts);
-    void writePeer(const QByteArray &bytes);   // at once, whatever is held
-    void sendAutoReply(const QByteArray &reply);
-    // Applies what loseFromReply, stallReply and cutReply set; true when it
-    // wrote `reply`.
-    bool sendShaped(const QByteArray &reply);
-    void hold(const QByteArray &bytes);
-    void sendDueLevels();
-
-    QTcpServer *server = nullptr;
-    QPointer<QIODevice> peer;
-    bool ownsPeer = false;
-    QByteArray buffer;
-    QList<QByteArray> received;
-    int probes = 0;
-    int connections = 0;
-    QByteArray probeAnswer;
-    int probeAnswerGapMs = 0;
-    QByteArray cutStart;       // the reply to cut, empty: none
-    int cutKept = 0;
-    int cutLevelRate = 0;
-    int cutTimes = -1;
-    bool cutCloses = false;    // the connection closes after the cut (setDumpCut)
-    QByteArray loseStart;      // the reply to lose bytes of, empty: none
-    int loseOffset = 0;
-    int loseCount = 0;
-    int loseTimes = 0;
-    QByteArray stallStart;     // the reply to stall, empty: none
-    int stallKept = 0;
-    int closeBudget = -1;      // bytes still to write before closing, -1: no limit
-    AutoReply replyMode = ReplyAlways;
-    int replyNth = 0;
-    int framesSinceMode = 0;
-    QByteArray dumpBytes;
-    int dumpParts = 3;
-    int dumpGapMs = 0;
-    QTimer *floodTimer;
-    QElapsedTimer floodClock;
-    int floodRate = 0;
-    qint64 floodNext = 0;   // number of the next report due
-    qint64 floodSent = 0;
-    int splitGapMs = 0;
-    bool holding = false;      // the rest of a split or stalled reply is still to come
-    QByteArray heldBack;       // it, and what was sent meanwhile
-    QList<QPair<QByteArray, QByteArray>> glued;   // reply start, bytes glued to it
-    QList<QPair<QByteArray, int>> afterSync;      // bytes, delay
+    QThread mixerThread;
+    FakeMixerCore *core;
 };
 
 #endif // FAKEMIXER_H

@@ -2,6 +2,9 @@
 // Usage: fake-mixer [--port N] [--seconds S] [--flood R] [--cut-dump B]
 //                   [--dump FILE] [--split-replies MS] [--dump-gap MS]
 //                   [--answer-gap MS] [--lose-dump N] [--stall-dump MS]
+//                   [--move-byte B] [--move-ms MS] [--move-step MS]
+//                   [--move-reread never|once|every]
+//                   [--answer-late MS] [--late-reply HEX]
 // Answers the link check and every frame; once a peer is connected it sends a
 // level report every second, or R reports per second with --flood. Its state
 // is that of a mixer just reset (every value in range, nothing muted, faders
@@ -13,11 +16,18 @@
 // --answer-gap writes the link check's answer in two parts MS apart;
 // --lose-dump loses N bytes from the middle of the first dump; --stall-dump
 // stalls the first dump after 400 bytes for MS, with all that follows it.
+// As a device in use: --move-byte moves byte B of the dump (14 is input 1's
+// fader) for --move-ms (default 2000) and then rests as long, over and over
+// while a peer is connected, a step every --move-step ms (default 50),
+// asking for its state to be read again as --move-reread says (default
+// once); --answer-late answers the store of a user memory (65 82 33), or the
+// replies beginning with the bytes of --late-reply, MS late.
 // Stops by itself after S seconds (default 600).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QTextStream>
 #include <QTimer>
 
@@ -83,12 +93,31 @@ int main(int argc, char *argv[])
                                "N", "0", 0, 64);
     NumberOption stall = number("stall-dump", "Stall the first state dump after 400 bytes for this many ms.",
                                 "MS", "0", 0, 60000);
-    NumberOption *numbers[] = {&port, &seconds, &flood, &cut, &split, &dumpGap, &answerGap, &lose, &stall};
+    NumberOption moveByte = number("move-byte", "Move this byte of the state dump, as a control moved on "
+                                   "the mixer, now and again.", "B", "-1", -1, FakeMixer::dumpSize - 1);
+    NumberOption moveMs = number("move-ms", "Move it for this many ms, then rest as long (default 2000).",
+                                 "MS", "2000", 1, 600000);
+    NumberOption moveStep = number("move-step", "Move it a step every this many ms (default 50).",
+                                   "MS", "50", 1, 60000);
+    NumberOption late = number("answer-late", "Answer the store of a user memory this many ms late.",
+                               "MS", "0", 0, 60000);
+    NumberOption *numbers[] = {&port, &seconds, &flood, &cut, &split, &dumpGap, &answerGap, &lose, &stall,
+                               &moveByte, &moveMs, &moveStep, &late};
     const QCommandLineOption dumpOption(QStringLiteral("dump"),
         QStringLiteral("Send the bytes of this file as the state dump."), QStringLiteral("FILE"));
+    const QCommandLineOption rereadOption(QStringLiteral("move-reread"),
+        QStringLiteral("Ask for the state to be read again never, once when the motion starts or after "
+                       "every step (default once)."),
+        QStringLiteral("never|once|every"), QStringLiteral("once"));
+    const QCommandLineOption lateReplyOption(QStringLiteral("late-reply"),
+        QStringLiteral("With --answer-late: the replies beginning with these bytes come late "
+                       "(default 658233)."),
+        QStringLiteral("HEX"), QStringLiteral("658233"));
     for (NumberOption *n : numbers)
         parser.addOption(n->option);
     parser.addOption(dumpOption);
+    parser.addOption(rereadOption);
+    parser.addOption(lateReplyOption);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -99,6 +128,18 @@ int main(int argc, char *argv[])
             out << "fake-mixer: bad --" << n->option.names().first() << "\n";
             return 2;
         }
+    }
+    const QMap<QString, FakeMixer::Reread> rereads{{QStringLiteral("never"), FakeMixer::Reread::Never},
+                                                   {QStringLiteral("once"), FakeMixer::Reread::Once},
+                                                   {QStringLiteral("every"), FakeMixer::Reread::EveryChange}};
+    if (!rereads.contains(parser.value(rereadOption))) {
+        out << "fake-mixer: bad --move-reread\n";
+        return 2;
+    }
+    const QByteArray lateReply = QByteArray::fromHex(parser.value(lateReplyOption).toLatin1());
+    if (lateReply.isEmpty()) {
+        out << "fake-mixer: bad --late-reply\n";
+        return 2;
     }
     QByteArray dump;
     if (parser.isSet(dumpOption)) {
@@ -147,6 +188,16 @@ int main(int argc, char *argv[])
             }
         });
     }
+
+    mixer.answerLate(lateReply, late.value);
+    QTimer motion;
+    QObject::connect(&motion, &QTimer::timeout, [&] {
+        if (mixer.isConnected())
+            mixer.moveDumpByte(moveByte.value, moveMs.value, rereads.value(parser.value(rereadOption)),
+                               moveStep.value);
+    });
+    if (moveByte.value >= 0)
+        motion.start(2 * moveMs.value);
 
     QTimer levels;
     int step = 0;
