@@ -1,11 +1,10 @@
-#include <QProcess>
 #include <QSerialPort>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include "ch340ports.h"
 #include "handframes.h"
 #include "linkfixture.h"
+#include "ptypair.h"
 
 namespace {
 
@@ -22,25 +21,6 @@ SerialPortEntry entry(const QString &name, const QString &description,
     return port;
 }
 
-// Starts socat with a pseudo-terminal pair whose two ends are linked as
-// "bridge" and "device" in the folder.
-bool startPtyPair(QProcess &socat, const QTemporaryDir &dir, QString &bridge, QString &device)
-{
-    if (!dir.isValid())
-        return false;
-    const QString bridgeLink = dir.filePath(QStringLiteral("bridge"));
-    const QString deviceLink = dir.filePath(QStringLiteral("device"));
-    socat.start(QStringLiteral("socat"),
-                {QStringLiteral("pty,raw,echo=0,link=") + bridgeLink,
-                 QStringLiteral("pty,raw,echo=0,link=") + deviceLink});
-    if (!socat.waitForStarted()
-        || !QTest::qWaitFor([&] { return QFile::exists(bridgeLink) && QFile::exists(deviceLink); }, 5000))
-        return false;
-    bridge = bridgeLink;
-    device = deviceLink;
-    return true;
-}
-
 } // namespace
 
 class TestSerialLink : public QObject
@@ -48,10 +28,8 @@ class TestSerialLink : public QObject
     Q_OBJECT
 
 private:
-    // A pseudo-terminal pair: the link opens bridgePath, the device side devicePath.
-    QTemporaryDir ptyDir;
-    QProcess socat;
-    QString bridgePath;
+    PtyPair pty;
+    QString bridgePath;    // empty without socat
     QString devicePath;
 
     void useBridge(const QList<SerialPortEntry> &ports)
@@ -63,9 +41,11 @@ private slots:
     void initTestCase()
     {
         setSerialPortSource([] { return QList<SerialPortEntry>(); });
-        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        if (!PtyPair::available())
             return;
-        QVERIFY(startPtyPair(socat, ptyDir, bridgePath, devicePath));
+        QVERIFY(pty.start());
+        bridgePath = pty.bridgePath;
+        devicePath = pty.devicePath;
     }
 
     void cleanup()
@@ -160,20 +140,17 @@ private slots:
     {
         if (bridgePath.isEmpty())
             QSKIP("socat is not installed");
-        QTemporaryDir dir;
-        QProcess pair;
-        QString bridge, device;
-        QVERIFY(startPtyPair(pair, dir, bridge, device));
+        PtyPair pair;
+        QVERIFY(pair.start());
         LinkFixture f;
-        QVERIFY(f.mixer.serveSerialPort(device));
-        useBridge({entry(bridge, "USB-SERIAL CH340")});
+        QVERIFY(f.mixer.serveSerialPort(pair.devicePath));
+        useBridge({pair.bridgeEntry()});
         QCOMPARE(f.open(), int(LinkSerialOpen));
         f.setPollInterval(10);
         f.write(QByteArray::fromHex("658230"), handSystemFrame('0', 0x7F));
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkSerialOpen, LinkAcknowledged}));
 
         pair.kill();
-        QVERIFY(pair.waitForFinished(3000));
         QTRY_COMPARE(f.recorder.statuses,
                      QList<int>({LinkSerialOpen, LinkAcknowledged, LinkTimeout}));
         QVERIFY(!f.link->linkOpen);
@@ -181,14 +158,6 @@ private slots:
         f.write(QByteArray::fromHex("658230"), handSystemFrame('0', 0x7F));
         QTest::qWait(50);
         QCOMPARE(f.recorder.statuses.size(), 3);
-    }
-
-    void cleanupTestCase()
-    {
-        if (socat.state() != QProcess::NotRunning) {
-            socat.terminate();
-            socat.waitForFinished(3000);
-        }
     }
 };
 

@@ -213,6 +213,11 @@ void FakeMixer::moveDumpByte(int offset, int durationMs, Reread reread, int step
     call(core, &FakeMixerCore::moveDumpByte, offset, durationMs, reread, stepMs);
 }
 
+int FakeMixer::lateAnswersDue() const
+{
+    return call(core, &FakeMixerCore::lateAnswersDue);
+}
+
 bool FakeMixer::isMoving() const
 {
     return call(core, &FakeMixerCore::isMoving);

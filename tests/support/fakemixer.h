@@ -119,6 +119,8 @@ public:
     // it arrived, each copy of it, as a busy device does (0: at once again).
     // Other replies and a flood of level reports go on meanwhile.
     void answerLate(const QByteArray &replyStart, int delayMs);
+    // Late answers still to go out.
+    int lateAnswersDue() const;
     // A control moved on the device while it is in use: every stepMs, over
     // durationMs, the byte at `offset` of the dump takes the next value of
     // movedValue, so each dump sent meanwhile holds the state of its moment.

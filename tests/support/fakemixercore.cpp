@@ -350,10 +350,17 @@ void FakeMixerCore::handleFrame(const QByteArray &frame)
     ++framesSinceMode;
     if (replyMode == FakeMixer::ReplyAlways
         || (replyMode == FakeMixer::ReplyOnlyNth && framesSinceMode == replyNth)) {
-        if (!lateStart.isEmpty() && FakeMixer::replyFor(frame).startsWith(lateStart))
-            laterForThisPeer(lateMs, [this, frame] { answer(frame); });
-        else
+        if (!lateStart.isEmpty() && FakeMixer::replyFor(frame).startsWith(lateStart)) {
+            ++lateDue;
+            QPointer<QIODevice> target = peer;
+            QTimer::singleShot(lateMs, Qt::PreciseTimer, this, [this, target, frame] {
+                if (target && peer == target)
+                    answer(frame);
+                --lateDue;
+            });
+        } else {
             answer(frame);
+        }
     }
     if (isSyncDone(frame)) {
         for (const auto &pending : qAsConst(afterSync)) {

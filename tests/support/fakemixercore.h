@@ -55,6 +55,7 @@ public:
     void glueToReply(const QByteArray &replyStart, const QByteArray &bytes);
     void sendAfterSync(const QByteArray &bytes, int delayMs);
     void answerLate(const QByteArray &replyStart, int delayMs);
+    int lateAnswersDue() const { return lateDue; }
     void moveDumpByte(int offset, int durationMs, FakeMixer::Reread reread, int stepMs);
     bool isMoving() const;
 
@@ -119,6 +120,7 @@ private:
     int stallKept = 0;
     QByteArray lateStart;      // the reply given late, empty: none
     int lateMs = 0;
+    int lateDue = 0;           // late answers not gone out yet
     int closeBudget = -1;      // bytes still to write before closing, -1: no limit
     FakeMixer::AutoReply replyMode = FakeMixer::ReplyAlways;
     int replyNth = 0;
