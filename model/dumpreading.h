@@ -36,7 +36,7 @@ public:
 
     // A dump is wanted, from now on: dumps read before are forgotten, since
     // the state may have changed since them.
-    void start(Cause why, qint64 nowMs);
+    void start(Cause cause, qint64 nowMs);
     // No dump is wanted any more: the session ended.
     void stop();
     bool isPending() const { return pending; }
