@@ -13,9 +13,12 @@
 
 #include "mainview.h"
 #include "mainwindow.h"
+#include "mixermodel.h"
 #include "modalanswerer.h"
 #include "selectview.h"
 #include "workdir.h"
+
+#include <cstring>
 
 // The frames a spy on a window's CommunicationWrite saw, in order: what the
 // window sent to the link, however often a busy machine let the link send a
@@ -27,6 +30,18 @@ inline QList<QByteArray> framesSent(const QSignalSpy &writes)
         frames << args.at(1).toByteArray();
     return frames;
 }
+
+// Both effect records and the foot switch, to see that no report reached them.
+struct EffectSnapshot
+{
+    EffectSnapshot() : foot(footSwitch) { memcpy(fx, effectChannels, sizeof fx); }
+    bool operator==(const EffectSnapshot &o) const
+    {
+        return foot == o.foot && !memcmp(fx, o.fx, sizeof fx);
+    }
+    EffectChannelData fx[EffectRecordCount];
+    int foot;
+};
 
 // The dispatcher's targets inside a real main window.
 struct WindowParts

@@ -24,7 +24,6 @@
 #include "replytable.h"
 #include "selectview.h"
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -62,18 +61,6 @@ QByteArray spellingDump()
     d[967] = char(Foot);
     return d;
 }
-
-// Both effect records and the foot switch, to see that no report reached them.
-struct EffectSnapshot
-{
-    EffectSnapshot() : foot(footSwitch) { memcpy(fx, effectChannels, sizeof fx); }
-    bool operator==(const EffectSnapshot &o) const
-    {
-        return foot == o.foot && !memcmp(fx, o.fx, sizeof fx);
-    }
-    EffectChannelData fx[EffectRecordCount];
-    int foot;
-};
 
 } // namespace
 

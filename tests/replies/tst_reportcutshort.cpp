@@ -13,10 +13,10 @@
 #include "devicesession.h"
 #include "drivenclock.h"
 #include "mixermodel.h"
+#include "replyfixture.h"
 #include "replytable.h"
 #include "selectview.h"
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -34,18 +34,6 @@ QByteArray reportData(const QByteArray &head, int size, int first)
         data[0] = char(2 + first % 2);
     return data;
 }
-
-// Both effect records and the foot switch.
-struct EffectSnapshot
-{
-    EffectSnapshot() : foot(footSwitch) { memcpy(fx, effectChannels, sizeof fx); }
-    bool operator==(const EffectSnapshot &o) const
-    {
-        return foot == o.foot && !memcmp(fx, o.fx, sizeof fx);
-    }
-    EffectChannelData fx[EffectRecordCount];
-    int foot;
-};
 
 } // namespace
 
