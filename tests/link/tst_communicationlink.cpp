@@ -1,7 +1,9 @@
+#include <QBuffer>
 #include <QHostAddress>
 #include <QtTest>
 
 #include "ch340ports.h"
+#include "devicereads.h"
 #include "drivenclock.h"
 #include "handframes.h"
 #include "linkfixture.h"
@@ -205,21 +207,25 @@ private slots:
     }
 
     // An answer on its way is waited for: the frame is not sent again at its
-    // resend tick while the reply that began with its pattern is within its
-    // time. Once the line has lost the rest, the frame goes again at once.
+    // resend ticks while the reply that began with its pattern is within its
+    // time. Once the line has lost the rest, the frame goes again at once;
+    // its answer then lets the next frame go.
     void lostAnswerIsAskedForAgainAtOnce_data()
     {
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<QByteArray>("pattern");
         QTest::addColumn<QByteArray>("begun");   // what arrives of the answer
         QTest::addColumn<int>("waitMs");
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray dump = hex("658231ff") + QByteArray(FakeMixer::dumpSize, '\0');
         QTest::newRow("dump") << handSystemFrame('1', 0xFF) << hex("658231ff")
-                              << hex("658231ff") + QByteArray(400, '\0') << DumpWaitMs;
+                              << dump.left(404) << DumpWaitMs << dump;
         QTest::newRow("start of the dump's head") << handSystemFrame('1', 0xFF) << hex("658231ff")
-                                                  << hex("6582") << DumpWaitMs;
-        QTest::newRow("hello") << handSystemFrame('0', 0x7F) << hex("658230") << hex("6582") << DumpWaitMs;
+                                                  << hex("6582") << DumpWaitMs << dump;
+        QTest::newRow("hello") << handSystemFrame('0', 0x7F) << hex("658230") << hex("6582") << DumpWaitMs
+                               << hex("6582307f");
         QTest::newRow("fader") << handParamFrame(2, 0x01, 190) << hex("65820201") << hex("658202")
-                               << ReplyWaitMs;
+                               << ReplyWaitMs << hex("65820201");
     }
 
     void lostAnswerIsAskedForAgainAtOnce()
@@ -228,18 +234,24 @@ private slots:
         QFETCH(QByteArray, pattern);
         QFETCH(QByteArray, begun);
         QFETCH(int, waitMs);
+        QFETCH(QByteArray, answer);
         DrivenClock clock;
         LinkFixture f;
         QVERIFY(f.openWithFrameInFlight(frame, pattern));
+        const QByteArray next = handParamFrame(3, 0x02, 127);
+        f.write(handParamPattern(next), next);
         sendAndPoll(f, begun);   // ticks 1 and 2: tick 2 is a resend tick
         for (int tick = 3; tick <= 6; ++tick)
-            f.tick();
-        QCOMPARE(f.mixer.frameCount(), 1);
+            f.tick();            // tick 5 is one too
         clock.advance(waitMs + 1);
         f.tick();   // tick 7: no resend tick
         QVERIFY(f.mixer.waitForFrames(2));
         QCOMPARE(f.mixer.frames().last(), frame);
         QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
+        // The frames reach the device in the order the link sent them.
+        sendAndPoll(f, answer);
+        QVERIFY(f.mixer.waitForFrames(3));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({frame, frame, next}));
     }
 
     // A line that loses the answer every time: the frame goes three times,
@@ -264,6 +276,72 @@ private slots:
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkTimeout}));
         QCOMPARE(f.mixer.frames(), QList<QByteArray>({request, request, request}));
         QVERIFY(f.queuedFrames().isEmpty());
+    }
+
+    // Each frame may lose three answers: those its predecessor lost count
+    // for no other.
+    void lostAnswersCountForTheirFrameOnly()
+    {
+        DrivenClock clock;
+        LinkFixture f;
+        const QByteArray a = handParamFrame(2, 0x01, 190);
+        const QByteArray b = handParamFrame(3, 0x01, 100);
+        QVERIFY(f.openWithFrameInFlight(a, handParamPattern(a)));
+        f.write(handParamPattern(b), b);
+        for (int sent = 1; sent <= 2; ++sent) {
+            sendAndPoll(f, handParamPattern(a).left(3));
+            clock.advance(ReplyWaitMs + 1);
+            f.tick();
+            QVERIFY(f.mixer.waitForFrames(sent + 1));
+        }
+        sendAndPoll(f, handParamPattern(a));
+        QVERIFY(f.mixer.waitForFrames(4));
+        sendAndPoll(f, handParamPattern(b).left(3));
+        clock.advance(ReplyWaitMs + 1);
+        f.tick();
+        QVERIFY(f.mixer.waitForFrames(5));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({a, a, a, b, b}));
+        QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+    }
+
+    // An answer lost once the frame has been polled for 30 times is not
+    // asked for again: the link gives up with the time-out.
+    void answerLostPastTheTickLimitTimesOut()
+    {
+        DrivenClock clock;
+        LinkFixture f;
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        QVERIFY(f.openWithFrameInFlight(fader, handParamPattern(fader)));
+        sendAndPoll(f, handParamPattern(fader).left(3));   // ticks 1 and 2
+        for (int tick = 3; tick <= 29; ++tick)
+            f.tick();
+        clock.advance(ReplyWaitMs + 1);
+        f.tick();   // tick 30
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkTimeout}));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({fader}));
+    }
+
+    // A read that gives up a reply that may have answered the frame in
+    // flight, and then brings its answer, acknowledges it and sends nothing
+    // again: the next frame goes once.
+    void answerBehindAReplyGivenUpInTheSameRead()
+    {
+        DrivenClock clock;
+        LinkFixture f;
+        const QByteArray request = handSystemFrame('1', 0xFF);
+        QVERIFY(f.openWithFrameInFlight(request, hex("658231ff")));
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        const QByteArray mute = handParamFrame(3, 0x02, 127);
+        f.write(handParamPattern(fader), fader);
+        f.write(handParamPattern(mute), mute);
+        const QByteArray dump = hex("658231ff") + QByteArray(FakeMixer::dumpSize, '\0');
+        sendAndPoll(f, dump.left(400));
+        sendAndPoll(f, dump);   // its head begins a new dump: the first is given up
+        QVERIFY(f.mixer.waitForFrames(2));
+        sendAndPoll(f, handParamPattern(fader));
+        QVERIFY(f.mixer.waitForFrames(3));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({request, fader, mute}));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged, LinkAcknowledged}));
     }
 
     // An effect report cut short is given up at the first byte that is none
@@ -350,6 +428,17 @@ private slots:
         QVERIFY2(written < ticks * (256 << 10) + (16 << 20), qPrintable(QString::number(written)));
     }
 
+    // One read takes MaxReadBytes at the most; the rest waits for the next.
+    void readsAreBounded()
+    {
+        QByteArray bytes(int(MaxReadBytes) + 100, '\x11');
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        QCOMPARE(readDeviceBytes(&device).size(), int(MaxReadBytes));
+        QCOMPARE(readDeviceBytes(&device).size(), 100);
+        QCOMPARE(readDeviceBytes(&device), QByteArray());
+    }
+
     // The device answers and closes the connection: the tick that reads the
     // answer acknowledges and delivers it, then ends the link with the
     // time-out status; nothing goes out or is reported after that.
@@ -403,11 +492,55 @@ private slots:
         for (const QByteArray &frame : f.mixer.frames())
             QCOMPARE(frame, a);
 
-        // The link stays open and starts afresh with the next frame.
+        // The link stays open and starts afresh with the next frame, which is
+        // resent at its second tick.
         QVERIFY(f.link->linkOpen);
         f.write(handParamPattern(b), b);
         QVERIFY(f.mixer.waitForFrames(12));
         QCOMPARE(f.mixer.frames().last(), b);
+        f.tick();
+        f.tick();
+        QVERIFY(f.mixer.waitForFrames(13));
+        QCOMPARE(f.mixer.frames().last(), b);
+    }
+
+    // Polls while no frame is in flight, and a frame of a closed session,
+    // count for no later frame: it is resent at its own second tick.
+    void resendScheduleStartsWithTheFrame_data()
+    {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("after idle polls") << false;
+        QTest::newRow("after a frame of a closed session") << true;
+    }
+
+    void resendScheduleStartsWithTheFrame()
+    {
+        QFETCH(bool, closeFirst);
+        LinkFixture f;
+        f.mixer.setAutoReply(FakeMixer::ReplyNever);
+        QCOMPARE(f.open(), int(LinkNetworkOpen));
+        f.setPollInterval(0);
+        if (closeFirst) {
+            const QByteArray a = handParamFrame(0, 0x01, 10);
+            f.write(handParamPattern(a), a);
+            QVERIFY(f.mixer.waitForFrames(1));
+        }
+        f.tick();
+        f.tick();
+        if (closeFirst) {
+            QVERIFY(f.mixer.waitForFrames(2));
+            f.close();
+            f.recorder.statuses.clear();
+            QCOMPARE(f.open(), int(LinkNetworkOpen));
+            f.mixer.clearFrames();
+        }
+        const QByteArray b = handParamFrame(1, 0x02, 127);
+        f.write(handParamPattern(b), b);
+        QVERIFY(f.mixer.waitForFrames(1));
+        f.tick();
+        f.tick();
+        QVERIFY(f.mixer.waitForFrames(2));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({b, b}));
     }
 
     // The same on the running poll timer, sped up through the interval seam.
@@ -451,6 +584,30 @@ private slots:
         QCOMPARE(f.mixer.frames().last(), b);
     }
 
+    // An answer completed at a resend tick lets the next frame go with a
+    // count of its own: it is sent once, and again only at its second tick.
+    // Each answer comes in two parts, so a part the machine delays is on its
+    // way, never lost, at the resend tick.
+    void acknowledgementRestartsTheResendCount()
+    {
+        DrivenClock clock;
+        LinkFixture f;
+        const QByteArray a = handParamFrame(3, 0x01, 100);
+        const QByteArray b = handParamFrame(4, 0x01, 120);
+        const QByteArray c = handParamFrame(5, 0x01, 140);
+        QVERIFY(f.openWithFrameInFlight(a, handParamPattern(a)));
+        f.write(handParamPattern(b), b);
+        f.write(handParamPattern(c), c);
+        for (const QByteArray &answered : {a, b}) {
+            f.mixer.sendRaw(handParamPattern(answered).left(3));
+            f.tick();
+            f.mixer.sendRaw(handParamPattern(answered).mid(3));
+            f.tick();   // the resend tick: the answer is whole, the next frame goes
+        }
+        QVERIFY(f.mixer.waitForFrames(3));
+        QCOMPARE(f.mixer.frames(), QList<QByteArray>({a, b, c}));
+    }
+
     void coalescing_data()
     {
         const QByteArray a = handParamFrame(5, 0x01, 1);
@@ -478,6 +635,9 @@ private slots:
         const QByteArray store2 = handSystemFrame('3', 2);
         QTest::newRow("system commands compare their argument")
             << QList<QByteArray>{a, store1, store2} << QList<QByteArray>{a, store1, store2};
+        const QByteArray cut = handFrameHeader() + char(2) + char('3');
+        QTest::newRow("frames too short to name a code stay")
+            << QList<QByteArray>{a, cut, cut} << QList<QByteArray>{a, cut, cut};
     }
 
     void coalescing()

@@ -71,6 +71,9 @@ private slots:
     void mixerPassesTheFirstTry_data();
     void mixerPassesTheFirstTry();
     void onlyAnAnswerAfterTheProbeCounts();
+    void bytesSoonAfterTheAnswerAreNoMixer();
+    void answerReader_data();
+    void answerReader();
 };
 
 void TestLinkCheck::noiseIsNeverTheMixer_data()
@@ -155,6 +158,57 @@ void TestLinkCheck::onlyAnAnswerAfterTheProbeCounts()
     };
     QVERIFY(!passLinkCheck(&port));
     QCOMPARE(port.probes, LinkCheckTries);
+}
+
+// A peer that answers the probe alone and sends other bytes in a read
+// after it is no mixer: the check waits a moment after the answer.
+void TestLinkCheck::bytesSoonAfterTheAnswerAreNoMixer()
+{
+    ScriptedPort port;
+    int readsSinceProbe = 0;
+    port.answer = [&](const QByteArray &written) {
+        readsSinceProbe = 0;
+        return written == linkProbe() ? linkAnswer() : QByteArray();
+    };
+    port.stream = [&] { return ++readsSinceProbe >= 2 ? hex("0102") : QByteArray(); };
+    QVERIFY(!passLinkCheck(&port));
+    QCOMPARE(port.probes, LinkCheckTries);
+}
+
+void TestLinkCheck::answerReader_data()
+{
+    using R = LinkAnswerReader;
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QList<QByteArray>>("reads");
+    QTest::addColumn<QList<int>>("verdicts");   // after each read
+    QTest::newRow("the answer in two reads")
+        << QByteArray() << QList<QByteArray>{hex("a5"), hex("5a")} << QList<int>{R::Waiting, R::Answered};
+    QTest::newRow("the answer's first byte and another")
+        << QByteArray() << QList<QByteArray>{hex("a500")} << QList<int>{R::NotTheMixer};
+    QTest::newRow("a level report split around the answer")
+        << hex("39b5") << QList<QByteArray>{hex("1020a55a39"), hex("b51121")}
+        << QList<int>{R::Answered, R::Answered};
+    QTest::newRow("a reply other than a level report")
+        << QByteArray() << QList<QByteArray>{hex("a55a"), hex("65820201")}
+        << QList<int>{R::Answered, R::NotTheMixer};
+    QTest::newRow("no mixer stays so")
+        << QByteArray() << QList<QByteArray>{hex("01"), hex("a55a")} << QList<int>{R::NotTheMixer, R::NotTheMixer};
+}
+
+// What the peer sends after the probe, read by read.
+void TestLinkCheck::answerReader()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QList<QByteArray>, reads);
+    QFETCH(QList<int>, verdicts);
+    LinkAnswerReader reader(before);
+    QList<int> seen;
+    for (const QByteArray &read : reads)
+        seen << reader.take(read);
+    QCOMPARE(seen, verdicts);
+    // Nothing is held but the start of a level report or of the answer.
+    if (seen.last() != LinkAnswerReader::Waiting)
+        QCOMPARE(reader.pendingSize(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinkCheck)

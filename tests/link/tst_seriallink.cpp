@@ -134,10 +134,19 @@ private slots:
         QCOMPARE(probes, 5);
     }
 
+    void pulledBridgeEndsTheLink_data()
+    {
+        QTest::addColumn<int>("pollMs");   // the poll interval once the link is up; 0: no polls
+        QTest::newRow("polled") << 10;
+        QTest::newRow("not polled: the failing port wakes the link") << 0;
+    }
+
     // A bridge pulled out while the link is open (its pseudo-terminals vanish
-    // with socat): the link ends at the next poll with the time-out status.
+    // with socat): the link ends with the time-out status, at once and not
+    // only at the next poll.
     void pulledBridgeEndsTheLink()
     {
+        QFETCH(int, pollMs);
         if (bridgePath.isEmpty())
             QSKIP("socat is not installed");
         PtyPair pair;
@@ -149,6 +158,7 @@ private slots:
         f.setPollInterval(10);
         f.write(QByteArray::fromHex("658230"), handSystemFrame('0', 0x7F));
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkSerialOpen, LinkAcknowledged}));
+        f.setPollInterval(pollMs);
 
         pair.kill();
         QTRY_COMPARE(f.recorder.statuses,

@@ -116,6 +116,23 @@ private:
         return QTest::qWaitFor([&] { return dumpRequests() >= count; }, DeviceSession::LinkTimeoutMs)
                && clock->waitForPolls();
     }
+    // With the link held by the clock at a poll whose read came after the
+    // dump's, moves the clock past the dump's time and lets that poll go on:
+    // it gives the dump up. True when the device then got request `asked`
+    // while the next poll waited, and three more polls went on, the second
+    // of which read its answer over loopback; the poll after them waits.
+    bool loseDumpUntilRequest(int asked)
+    {
+        clock->advance(DumpWaitMs + 1);
+        if (!clock->letOnePollThrough()
+            || !QTest::qWaitFor([&] { return dumpRequests() >= asked; }, DeviceSession::LinkTimeoutMs))
+            return false;
+        for (int poll = 0; poll < 3; ++poll) {
+            if (!clock->letOnePollThrough())
+                return false;
+        }
+        return true;
+    }
     bool connectUntilDumpAnswered()
     {
         s->trigger("action_C");
@@ -158,6 +175,7 @@ void TestLossyLine::init()
 
 void TestLossyLine::cleanup()
 {
+    clock->release();   // a test that stopped midway may hold the link
     writes.reset();
     s.reset();
     clock.reset();
@@ -203,36 +221,43 @@ void TestLossyLine::lostDumpIsAskedForAgain_data()
 }
 
 // The device sends the dump's head and a few of its bytes and goes on with
-// level reports. Once the dump's time is up it is asked for again at once,
-// and the dump that then comes whole loads.
+// level reports, twice. Each time the dump's time is up, the poll that gives
+// it up asks for it again, and the dump that then comes whole loads. The
+// link polls one time at a time here: its scheduled resend, every third
+// poll, cannot fall on both polls that give a dump up, four polls apart.
 void TestLossyLine::lostDumpIsAskedForAgain()
 {
     QFETCH(int, kept);
     QFETCH(int, levelRate);
-    s->mixer.cutReply(DumpHead, DumpHead.size() + kept, levelRate, 1);
+    s->mixer.cutReply(DumpHead, DumpHead.size() + kept, levelRate, 2);
     QVERIFY(connectUntilDumpAnswered());
     QVERIFY(sessionUp());
-    clock->advance(DumpWaitMs + 1);
-    // The clock stands still from here on: the request goes again at the
-    // next poll, not at a later time.
-    QVERIFY(waitForDumpRequests(2));
+    QVERIFY(clock->hold());
+    QVERIFY(loseDumpUntilRequest(2));
+    QVERIFY(loseDumpUntilRequest(3));
+    clock->release();
     verifyDeviceStateLoaded();
 }
 
 // Every dump is lost: it is asked for three times, then the session ends
-// with the time-out message, and the model keeps what it had.
+// with the time-out message, and the model keeps what it had. The link polls
+// one time at a time, and while a dump is on its way it sends nothing on its
+// schedule: each request after the first comes from a poll that gave a dump
+// up, and the third given up ends the session without a fourth.
 void TestLossyLine::threeLostDumpsEndTheSession()
 {
     s->mixer.cutReply(DumpHead, DumpHead.size() + DumpCutAt);
     QVERIFY(connectUntilDumpAnswered());
-    for (int asked = 2; asked <= 3; ++asked) {
-        clock->advance(DumpWaitMs + 1);
-        QVERIFY(waitForDumpRequests(asked));
-    }
+    QVERIFY(clock->hold());
+    QVERIFY(loseDumpUntilRequest(2));
+    QVERIFY(loseDumpUntilRequest(3));
+    // The poll that gives the third dump up ends the session, and the link
+    // stops polling.
     clock->advance(DumpWaitMs + 1);
+    clock->release();
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"},
                               DeviceSession::LinkTimeoutMs);
-    QVERIFY(dumpRequests() >= 3);
+    QCOMPARE(dumpRequests(), 3);
     QCOMPARE(dumpsAskedFor(), 1);   // the link asked again, not the window
     QCOMPARE(inputChannels[0][InputChannelData::fader], 0);
     QCOMPARE(syncs(), 0);

@@ -98,6 +98,12 @@ void TestReplyReader::cutting_data()
     QTest::newRow("effect report cut short by a bye")
         << QVector<TimedRead>{{0, hex("65820c2a01" "65823000") + counting(39) + level}}
         << QStringList{"65 82 30 00 39 b5 10 20"};
+    QTest::newRow("a report's bytes of 7F are its own")
+        << QVector<TimedRead>{{0, hex("65820cf6") + QByteArray(11, '\x7f') + level}}
+        << QStringList{"65 82 0c f6 7f 7f 7f 7f 7f 7f 7f 7f 7f 7f 7f 39 b5 10 20"};
+    QTest::newRow("effect report whose first byte is none of its own")
+        << QVector<TimedRead>{{0, hex("65820cf6" "90") + counting(10) + level}}
+        << QStringList{"39 b5 10 20"};
     QTest::newRow("program report cut short by a level report")
         << QVector<TimedRead>{{0, hex("65820df6") + counting(3)}, {0, level + counting(8)}}
         << QStringList{"", "39 b5 10 20"};
@@ -133,12 +139,22 @@ void TestReplyReader::timing_data()
         << QStringList{"", "", "", "39 b5 10 20"};
     // A reply's time is up after its time, not at it.
     QTest::newRow("a poll at exactly 500 ms still waits")
-        << QVector<TimedRead>{{0, hex("658230")}, {ReplyWaitMs, QByteArray()}, {ReplyWaitMs + 10, hex("7f")}}
+        << QVector<TimedRead>{{0, hex("658230")}, {500, QByteArray()}, {510, hex("7f")}}
         << QStringList{"", "", "65 82 30 7f"};
     QTest::newRow("a poll at exactly 2000 ms still waits for a dump")
-        << QVector<TimedRead>{{0, header + dump.left(400)}, {DumpWaitMs, QByteArray()},
-                              {DumpWaitMs + 10, dump.mid(400)}}
+        << QVector<TimedRead>{{0, header + dump.left(400)}, {2000, QByteArray()},
+                              {2010, dump.mid(400)}}
         << QStringList{"", "", wholeDump};
+    QTest::newRow("a reply's rest after its time is no part of it")
+        << QVector<TimedRead>{{0, hex("658230")}, {ReplyWaitMs + 1, QByteArray()},
+                              {ReplyWaitMs + 2, hex("7f" "39b51020")}}
+        << QStringList{"", "", "39 b5 10 20"};
+    // The mode report's bytes hold any value: one cut short may hold the
+    // start of a reply that came with it, and is as old.
+    QTest::newRow("a reply inside one given up is out of time too")
+        << QVector<TimedRead>{{0, hex("65820a27" "658230")}, {ReplyWaitMs + 1, QByteArray()},
+                              {ReplyWaitMs + 2, hex("7f" "39b51020")}}
+        << QStringList{"", "", "39 b5 10 20"};
     QTest::newRow("bytes read late still complete a reply")
         << QVector<TimedRead>{{0, hex("6582")}, {700, hex("307f")}}
         << QStringList{"", "65 82 30 7f"};
@@ -172,6 +188,9 @@ void TestReplyReader::timing_data()
     QTest::newRow("dump's head split 1.2 s apart")
         << QVector<TimedRead>{{0, hex("6582")}, {1200, hex("31ff") + dump}}
         << QStringList{"", wholeDump};
+    QTest::newRow("dump's head split 1.2 s apart, polled between")
+        << QVector<TimedRead>{{0, hex("6582")}, {600, QByteArray()}, {1200, hex("31ff") + dump}}
+        << QStringList{"", "", wholeDump};
     // Only the start of a dump's head came: what goes on with it after its
     // time is the dump's late rest, and none of it is read.
     QTest::newRow("dump's head cut short, its rest after its time")
@@ -181,6 +200,12 @@ void TestReplyReader::timing_data()
     QTest::newRow("dump's head cut short, the rest of the head stalls too")
         << QVector<TimedRead>{{0, hex("6582")}, {2001, QByteArray()}, {2100, hex("31")},
                               {2601, QByteArray()}, {2700, hex("ff") + dump + hex("39b51020")}}
+        << QStringList{"", "", "", "", "39 b5 10 20"};
+    const QByteArray stalls = QByteArray(dump).replace(500, 2, hex("6582"));
+    QTest::newRow("dump's late rest stalls where its values spell the start of a head")
+        << QVector<TimedRead>{{0, header + stalls.left(400)}, {2001, QByteArray()},
+                              {2100, stalls.mid(400, 102)}, {4101, QByteArray()},
+                              {4200, stalls.mid(502) + hex("39b51020")}}
         << QStringList{"", "", "", "", "39 b5 10 20"};
     QTest::newRow("dump given up as the next one's head began, its rest late")
         << QVector<TimedRead>{{0, header + dump.left(600) + hex("6582")}, {2001, QByteArray()},
@@ -342,15 +367,37 @@ void TestReplyReader::linkSeesRepliesOnTheirWay()
     QCOMPARE(givenUp, QVector<QByteArray>{hex("65820a2a")});
     QCOMPARE(reader.pendingSize(), 0);
 
+    // Cut short by a dump's head, or by the reply that begins at its last
+    // byte: given up at once.
+    givenUp.clear();
+    QCOMPARE(reader.read(hex("658231ff") + QByteArray(100, '\0') + hex("658231ff"), 3500, &givenUp),
+             QByteArray());
+    QCOMPARE(givenUp, QVector<QByteArray>{hex("658231ff")});
+    reader.clear();
+    givenUp.clear();
+    QCOMPARE(reader.read(hex("65820df7") + counting(7) + hex("65820201"), 3600, &givenUp), hex("65820201"));
+    QCOMPARE(givenUp, QVector<QByteArray>{hex("65820df7")});
+    QCOMPARE(reader.pendingSize(), 0);
+
     // 09 2A waits for the byte after it, or its time.
     givenUp.clear();
     QCOMPARE(reader.read(hex("6582092a"), 4000, &givenUp), QByteArray());
     QCOMPARE(reader.replyUnderWay(), hex("6582092a"));
     QCOMPARE(reader.read(QByteArray(), 4000 + ReplyWaitMs + 1, &givenUp), hex("6582092a"));
     QVERIFY(givenUp.isEmpty());
+
+    // Given up when its time is up: the bytes after its head are read again,
+    // and a reply among them that came later has a time of its own.
+    QCOMPARE(reader.read(hex("65820a27"), 5000, &givenUp), QByteArray());
+    QCOMPARE(reader.read(hex("658230"), 5400, &givenUp), QByteArray());
+    QCOMPARE(reader.read(QByteArray(), 5000 + ReplyWaitMs + 1, &givenUp), QByteArray());
+    QCOMPARE(givenUp, QVector<QByteArray>{hex("65820a27")});
+    QCOMPARE(reader.replyUnderWay(), hex("658230"));
+    QCOMPARE(reader.read(hex("7f"), 5600, &givenUp), hex("6582307f"));
 }
 
-// Three bytes left from one session must not eat the next session's hello.
+// Nothing left from one session, three bytes or the rest of a dump's head
+// given up, may eat the next session's hello.
 void TestReplyReader::clearStartsEmpty()
 {
     ReplyReader reader;
@@ -359,6 +406,11 @@ void TestReplyReader::clearStartsEmpty()
     reader.clear();
     QCOMPARE(reader.pendingSize(), 0);
     QCOMPARE(reader.read(hex("6582307f"), 0), hex("6582307f"));
+    // Nor may the rest of a dump's head whose start was given up.
+    reader.read(hex("6582"), 0);
+    reader.read(QByteArray(), DumpWaitMs + 1);
+    reader.clear();
+    QCOMPARE(reader.read(hex("31ff" "6582307f"), 0), hex("6582307f"));
 }
 
 // A flood in one read costs the dispatcher one report: the last.
