@@ -301,7 +301,7 @@ private slots:
         f.tick();
         QVERIFY(f.mixer.waitForFrames(5));
         QCOMPARE(f.mixer.frames(), QList<QByteArray>({a, a, a, b, b}));
-        QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+        QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
     }
 
     // An answer lost once the frame has been polled for 30 times is not
