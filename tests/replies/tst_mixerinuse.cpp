@@ -5,7 +5,6 @@
 // answers so late that the link sent the frame again and the mixer answered
 // every copy.
 
-#include <QAbstractButton>
 #include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
