@@ -6,7 +6,6 @@
 // the test moves it.
 
 #include <QAbstractButton>
-#include <QProgressBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -48,12 +47,7 @@ private slots:
     void reportCutShortWritesNothing();
 
 private:
-    QPair<int, int> meters() const
-    {
-        auto *page = s->window->findChild<SelectView *>();
-        return {page->findChild<QProgressBar *>("progressBar_L1")->value(),
-                page->findChild<QProgressBar *>("progressBar_R1")->value()};
-    }
+    QPair<int, int> meters() const { return WindowParts::meters(s->window->findChild<SelectView *>()); }
 
     std::unique_ptr<DrivenClock> clock;
     std::unique_ptr<DeviceSession> s;
