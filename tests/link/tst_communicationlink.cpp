@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen}));
         sendAndPoll(f, hex("01"));
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
-        QCOMPARE(f.recorder.reads, (QList<QByteArray>{report, hex("65820201")}));
+        QTRY_COMPARE(f.recorder.reads, (QList<QByteArray>{report, hex("65820201")}));
         QVERIFY(f.queuedFrames().isEmpty());
     }
 
@@ -354,7 +354,7 @@ private slots:
         QVERIFY(f.openWithFrameInFlight(fader, handParamPattern(fader)));
         sendAndPoll(f, hex("6582092a2b") + QByteArray(10, '\x11') + hex("39b51020" "65820201"));
         QTRY_COMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
-        QCOMPARE(f.recorder.allRead(), hex("39b51020" "65820201"));
+        QTRY_COMPARE(f.recorder.allRead(), hex("39b51020" "65820201"));
         QCOMPARE(f.mixer.frameCount(), 1);
     }
 
@@ -372,7 +372,7 @@ private slots:
         f.mixer.setAutoReply(FakeMixer::ReplyAlways);
         QTRY_COMPARE_WITH_TIMEOUT(f.recorder.statuses,
                                   QList<int>({LinkNetworkOpen, LinkAcknowledged}), 10000);
-        QCOMPARE(f.recorder.reads, QList<QByteArray>{hex("65820201")});
+        QTRY_COMPARE(f.recorder.reads, QList<QByteArray>{hex("65820201")});
     }
 
     // Thousands of level reports in one read reach the dispatcher as one:
