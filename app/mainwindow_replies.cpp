@@ -39,8 +39,10 @@ void aboutBox(const char *text)
 
 } // namespace
 
+// Asks for the state dump and gives the device the watchdog's time for it.
 void MainWindow::sendDumpRequest()
 {
+    detectTimer->start(WatchdogMs);
     emit CommunicationWrite(
         makeReplyPattern(SystemCommand::DumpRequest, ParamType::SystemCommand, SystemCommand::DumpArg),
         makeFrame(ParamType::SystemCommand, SystemCommand::DumpRequest, SystemCommand::DumpArg));
@@ -170,7 +172,6 @@ void MainWindow::handleReply(const ReplyEvent &reply)
             qDebug() << "hello of a linked device";
             break;
         }
-        detectTimer->start(WatchdogMs);
         deviceConnected = 1;
         linkIconLabel->show();
         setWindowTitle(QStringLiteral("Ostrell-Zuvidez V%1 (Connect)").arg(versionText));
@@ -191,11 +192,9 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         break;
     case ReplyEvent::MemoryRecalled:
         readDeviceState(DumpReading::MemoryRecalled);
-        detectTimer->start(WatchdogMs);
         break;
     case ReplyEvent::StateReread:
         readDeviceState(DumpReading::DeviceChanged);
-        detectTimer->start(WatchdogMs);
         break;
     case ReplyEvent::MemoryStored:
         if (endsAwaitedAction(ReplyMeaning::MemoryStored))
@@ -248,7 +247,6 @@ void MainWindow::takeDump(const ReplyEvent &reply)
         break;
     case DumpReading::AskAgain:
         sendDumpRequest();
-        detectTimer->start(WatchdogMs);
         break;
     case DumpReading::Load:
         completeDump(reply);
