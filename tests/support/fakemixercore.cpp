@@ -122,9 +122,10 @@ void FakeMixerCore::disconnectPeer()
     peer->deleteLater();
     peer = nullptr;
     buffer.clear();
-    // What a stalled line held back was for that peer.
+    // What a stalled line held back, and the answers still due, were for that peer.
     holding = false;
     heldBack.clear();
+    lateDue = 0;
 }
 
 void FakeMixerCore::closePeer()
@@ -352,10 +353,8 @@ void FakeMixerCore::handleFrame(const QByteArray &frame)
         || (replyMode == FakeMixer::ReplyOnlyNth && framesSinceMode == replyNth)) {
         if (!lateStart.isEmpty() && FakeMixer::replyFor(frame).startsWith(lateStart)) {
             ++lateDue;
-            QPointer<QIODevice> target = peer;
-            QTimer::singleShot(lateMs, Qt::PreciseTimer, this, [this, target, frame] {
-                if (target && peer == target)
-                    answer(frame);
+            laterForThisPeer(lateMs, [this, frame] {
+                answer(frame);
                 --lateDue;
             });
         } else {

@@ -120,7 +120,7 @@ private:
     int stallKept = 0;
     QByteArray lateStart;      // the reply given late, empty: none
     int lateMs = 0;
-    int lateDue = 0;           // late answers not gone out yet
+    int lateDue = 0;           // late answers to this peer not gone out yet
     int closeBudget = -1;      // bytes still to write before closing, -1: no limit
     FakeMixer::AutoReply replyMode = FakeMixer::ReplyAlways;
     int replyNth = 0;
