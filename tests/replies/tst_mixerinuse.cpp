@@ -57,7 +57,6 @@ private slots:
 
     void controlMovedDuringConnect_data();
     void controlMovedDuringConnect();
-    void controlMovedDuringConnectOverSerial();
     void controlMovedInARunningSession_data();
     void controlMovedInARunningSession();
     void lateAnswerOpensOneBox_data();
@@ -142,11 +141,13 @@ void TestMixerInUse::controlMovedDuringConnect_data()
 {
     QTest::addColumn<int>("durationMs");
     QTest::addColumn<Reread>("reread");
-    QTest::newRow("1 s, never asks to be read again") << 1000 << Reread::Never;
-    QTest::newRow("3 s, never asks") << 3000 << Reread::Never;
-    QTest::newRow("3 s, asks once") << 3000 << Reread::Once;
-    QTest::newRow("3 s, asks after every change") << 3000 << Reread::EveryChange;
-    QTest::newRow("10 s, asks after every change") << 10000 << Reread::EveryChange;
+    QTest::addColumn<bool>("serial");   // over the serial bridge instead of TCP
+    QTest::newRow("1 s, never asks to be read again") << 1000 << Reread::Never << false;
+    QTest::newRow("3 s, never asks") << 3000 << Reread::Never << false;
+    QTest::newRow("3 s, asks once") << 3000 << Reread::Once << false;
+    QTest::newRow("3 s, asks after every change") << 3000 << Reread::EveryChange << false;
+    QTest::newRow("10 s, asks after every change") << 10000 << Reread::EveryChange << false;
+    QTest::newRow("2 s, never asks, over a serial bridge") << 2000 << Reread::Never << true;
 }
 
 // The fader moves from the moment the user connects: the dumps read
@@ -156,29 +157,22 @@ void TestMixerInUse::controlMovedDuringConnect()
 {
     QFETCH(int, durationMs);
     QFETCH(Reread, reread);
+    QFETCH(bool, serial);
+    PtyPair pty;
+    if (serial) {
+        if (!PtyPair::available())
+            QSKIP("socat is not installed");
+        QVERIFY(pty.start());
+        QVERIFY(s->mixer.serveSerialPort(pty.devicePath));
+        const SerialPortEntry bridge = pty.bridgeEntry();
+        setSerialPortSource([bridge] { return QList<SerialPortEntry>{bridge}; });
+    }
     s->trigger("action_C");
     QVERIFY(moveFaderAndFollow(durationMs, reread));
     QVERIFY(followedTheMixer());
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"设备连接完成！"}, DeviceSession::LinkTimeoutMs);
     QCOMPARE(syncs(), 1);
-}
-
-// The same over the serial bridge.
-void TestMixerInUse::controlMovedDuringConnectOverSerial()
-{
-    if (!PtyPair::available())
-        QSKIP("socat is not installed");
-    PtyPair pty;
-    QVERIFY(pty.start());
-    QVERIFY(s->mixer.serveSerialPort(pty.devicePath));
-    const SerialPortEntry bridge = pty.bridgeEntry();
-    setSerialPortSource([bridge] { return QList<SerialPortEntry>{bridge}; });
-    s->trigger("action_C");
-    QVERIFY(moveFaderAndFollow(2000, Reread::Never));
-    QVERIFY(followedTheMixer());
-    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"设备连接完成！"}, DeviceSession::LinkTimeoutMs);
-    QCOMPARE(syncs(), 1);
-    QCOMPARE(s->mixer.connectionCount(), 0);   // TCP was not tried
+    QCOMPARE(s->mixer.connectionCount(), serial ? 0 : 1);   // TCP only when there is no bridge
 }
 
 void TestMixerInUse::controlMovedInARunningSession_data()
