@@ -146,27 +146,27 @@ void ReplyReader::cut(Batch &batch, QVector<QByteArray> *givenUp)
         }
         if (available < length)
             break;
-        // A whole reply whose last bytes may begin a dump's head waits for
-        // the bytes after it to tell.
-        const int begun = dumpHeadBegunAtEnd(held.constData(), pos + 1, held.size());
-        if (begun > 0 && held.size() - begun < pos + length)
-            break;
-        if (replyReport(*match.row) != EffectReport::None) {
+        const int end = pos + length;
+        if (replyReport(*match.row) != EffectReport::None && mayBeginReply(held.at(end - 1))) {
             // An effect report one byte short takes the first byte of the
-            // reply after it (65 or 39, values a report holds), so a whole
-            // report counts only once the byte after it can begin a reply:
-            // 82 or B5 there is the rest of the head it took. It waits for
-            // that byte, or its time.
-            const int end = pos + length;
+            // reply after it (65 or 39, values a report holds). So a report
+            // that ends in one waits for the byte after it, or its time: when
+            // the two spell the start of a reply, the report is given up and
+            // that reply begins at its last byte. Any other last byte is the
+            // report's own, and the report counts at once.
             if (end == held.size())
                 break;
-            if (matchReply(held.constData() + end, 1).state == ReplyMatch::NoReply) {
-                // The reply that cut it short begins at its last byte.
+            if (matchReply(held.constData() + end - 1, 2).state != ReplyMatch::NoReply) {
                 noteGivenUp(givenUp, p, available);
                 pos = end - 1;
                 continue;
             }
         }
+        // A whole reply whose last bytes may begin a dump's head waits for
+        // the bytes after it to tell.
+        const int begun = dumpHeadBegunAtEnd(held.constData(), pos + 1, held.size());
+        if (begun > 0 && held.size() - begun < end)
+            break;
         batch.add(p, *match.row);
         pos += length;
     }
@@ -236,9 +236,18 @@ void ReplyReader::giveUpHeld(Batch &batch, QVector<QByteArray> *givenUp)
     cut(batch, givenUp);
 }
 
-// Counted from the read that brought the first byte held.
+// Counted from the read that brought the first byte held; for a whole reply
+// that waits for the bytes after it, from the read that completed it: a
+// stall inside a reply leaves the time to see what follows it.
 qint64 ReplyReader::deadline() const
 {
+    const ReplyMatch match = matchReply(held.constData(), held.size(), false);
+    if (match.state == ReplyMatch::Found && held.size() >= replyLength(*match.row)) {
+        const int length = replyLength(*match.row);
+        const auto completed = std::find_if(arrivals.begin(), arrivals.end(),
+                                            [length](const Arrival &a) { return a.end >= length; });
+        return completed->atMs + ReplyWaitMs;
+    }
     return arrivals.first().atMs + replyWaitMs(held.constData(), held.size());
 }
 

@@ -10,17 +10,20 @@
 // 39 B5. A reply cut short by the end of a read waits for the next read, but
 // only for its time (replytable.h), counted from the read that brought its
 // first byte: a line that lost bytes must not have the replies after them
-// taken as the rest.
+// taken as the rest. A whole reply that waits for the bytes after it to tell
+// what it is waits for as long, counted from the read that completed it.
 //
 // A reply is given up, and none of it reaches the dispatcher, when
 // - an effect report holds a byte that is none of its own (effectreports.h):
 //   the line lost the report's rest, and the reply that cut it short begins
 //   just before that byte; the bytes after the report's 65 82 are read again;
-// - an effect report is whole but the byte after it cannot begin a reply:
-//   one that lacked its last byte took the first byte of the next reply (65
-//   or 39, values a report holds), and that reply begins at its last byte,
-//   where reading goes on. A whole report waits for the byte after it, and
-//   counts without it once its time is up;
+// - an effect report is whole, but its last byte and the byte after it
+//   spell the start of a reply (65 82 or 39 B5): one that lacked its last
+//   byte took the first byte of the next reply (65 or 39, values a report
+//   holds), and that reply begins at its last byte, where reading goes on.
+//   A whole report that ends in 65 or 39 waits for the byte after it, and
+//   counts without it once its time is up; one that ends in any other byte
+//   cannot be short and counts at once;
 // - a dump's head (65 82 31 FF) stands inside it: the line lost its rest, and
 //   the dump that the device sent next is read. No field of a dump holds the
 //   130 and 255 it needs, and no report of the device spells it, so it always

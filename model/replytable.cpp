@@ -101,17 +101,17 @@ bool codeMatches(const ReplyRow &row, quint8 byte)
     }
 }
 
-bool isTagStart(char c)
+} // namespace
+
+bool mayBeginReply(char c)
 {
     return c == ReplyPrefix[0] || c == LevelTag[0];
 }
 
-} // namespace
-
 ReplyMatch matchReply(const char *p, int available, bool more)
 {
     if (available < 2)
-        return {isTagStart(p[0]) ? ReplyMatch::Undecided : ReplyMatch::NoReply, nullptr};
+        return {mayBeginReply(p[0]) ? ReplyMatch::Undecided : ReplyMatch::NoReply, nullptr};
     if (p[0] == LevelTag[0] && p[1] == LevelTag[1])
         return {ReplyMatch::Found, &rows[0]};
     if (p[0] != ReplyPrefix[0] || p[1] != ReplyPrefix[1])
@@ -210,7 +210,7 @@ int dumpHeadBegunAtEnd(const char *data, int from, int size)
 int nextReplyStart(const char *data, int from, int size)
 {
     for (int i = from; i < size; ++i) {
-        if (!isTagStart(data[i]))
+        if (!mayBeginReply(data[i]))
             continue;
         if (i + 1 == size || matchReply(data + i, 2).state != ReplyMatch::NoReply)
             return i;

@@ -94,6 +94,9 @@ bool beginsStateDumpHead(const char *data, int size);
 // (fewer than the whole head); 0 when they do not.
 int dumpHeadBegunAtEnd(const char *data, int from, int size);
 
+// Whether `c` may be the first byte of a reply: 65 or 39.
+bool mayBeginReply(char c);
+
 // Where the next reply may begin in data[from, size): 65 82 or 39 B5, or a
 // last byte that may be the first of one. `size` when there is none.
 int nextReplyStart(const char *data, int from, int size);

@@ -358,6 +358,48 @@ private slots:
         QCOMPARE(f.mixer.frameCount(), 1);
     }
 
+    // A frame answered by an effect report is acknowledged by the poll that
+    // reads the report, as one answered by four bytes, unless the report's
+    // last byte may be the first of the next reply's head: then by the poll
+    // that reads the byte after it, or once the report's time is up.
+    void frameAnsweredByAReport_data()
+    {
+        QTest::addColumn<char>("last");            // the report's last byte
+        QTest::addColumn<QByteArray>("after");     // sent at the second poll; empty: nothing
+        QTest::addColumn<int>("pollsToAnswer");    // polls until acknowledged
+        QTest::newRow("its own last byte") << char(0x12) << QByteArray() << 1;
+        QTest::newRow("ending in 65, a level report after it") << char(0x65) << hex("39b51020") << 2;
+        QTest::newRow("ending in 39, an acknowledgement after it") << char(0x39) << hex("65820201") << 2;
+        QTest::newRow("ending in 65, nothing after it") << char(0x65) << QByteArray() << 3;
+    }
+
+    void frameAnsweredByAReport()
+    {
+        QFETCH(char, last);
+        QFETCH(QByteArray, after);
+        QFETCH(int, pollsToAnswer);
+        DrivenClock clock;
+        LinkFixture f;
+        const QByteArray program = handParamFrame(0x09, 0xF6, 3);
+        QVERIFY(f.openWithFrameInFlight(program, handParamPattern(program)));
+        QByteArray report = hex("658209f6") + QByteArray(11, '\x11');
+        report[report.size() - 1] = last;
+        f.mixer.sendRaw(report);
+        int polls = 0;
+        while (polls < 3 && f.recorder.statuses.size() < 2) {
+            if (polls == 1)
+                f.mixer.sendRaw(after);
+            if (polls == 2)
+                clock.advance(ReplyWaitMs + 1);
+            f.tick();
+            ++polls;
+            QCoreApplication::processEvents();   // the statuses the poll posted
+        }
+        QCOMPARE(f.recorder.statuses, QList<int>({LinkNetworkOpen, LinkAcknowledged}));
+        QCOMPARE(polls, pollsToAnswer);
+        QTRY_VERIFY(f.recorder.allRead().startsWith(report));
+    }
+
     // On the link's own clock, a reply cut short is dropped once its time is
     // up, and the frame goes again.
     void replyCutShortIsDroppedOnTheMonotonicClock()

@@ -158,6 +158,17 @@ void TestReplyReader::timing_data()
     QTest::newRow("bytes read late still complete a reply")
         << QVector<TimedRead>{{0, hex("6582")}, {700, hex("307f")}}
         << QStringList{"", "65 82 30 7f"};
+    // A stall inside a report leaves the time to see what follows it.
+    QTest::newRow("report one byte short, a stall inside it")
+        << QVector<TimedRead>{{0, hex("65820df7010203")}, {600, hex("0405060765")}, {610, hex("82307f")}}
+        << QStringList{"", "", "65 82 30 7f"};
+    QTest::newRow("report ending in 65, a stall inside it, nothing after it")
+        << QVector<TimedRead>{{0, hex("65820df7010203")}, {600, hex("0405060765")},
+                              {600 + ReplyWaitMs, QByteArray()}, {601 + ReplyWaitMs, QByteArray()}}
+        << QStringList{"", "", "", "65 82 0d f7 01 02 03 04 05 06 07 65"};
+    QTest::newRow("whole report, a stall inside it")
+        << QVector<TimedRead>{{0, hex("65820df7010203")}, {600, hex("0405060708")}}
+        << QStringList{"", "65 82 0d f7 01 02 03 04 05 06 07 08"};
     QTest::newRow("dump in two reads 1.5 s apart")
         << QVector<TimedRead>{{0, header + dump.left(400)}, {1500, dump.mid(400)}}
         << QStringList{"", wholeDump};
@@ -262,8 +273,9 @@ void TestReplyReader::timing()
 void TestReplyReader::reportCutShortIsNeverPassedOn_data()
 {
     QTest::addColumn<QByteArray>("report");
-    QTest::addColumn<int>("cut");            // bytes missing at its end; 0: whole
-    QTest::addColumn<QByteArray>("after");   // what the device sent next
+    QTest::addColumn<int>("cut");              // bytes missing at its end; 0: whole
+    QTest::addColumn<QByteArray>("after");     // what the device sent next
+    QTest::addColumn<QByteArray>("replies");   // the replies of `after` alone
 
     const struct {
         const char *name;
@@ -274,46 +286,77 @@ void TestReplyReader::reportCutShortIsNeverPassedOn_data()
         {"0A 2A 2B", hex("65820a2a2b") + counting(43)},
         {"0C 2A", hex("65820c2a") + counting(44, 0)},
     };
+    // Of a report's own last bytes only 65 and 39 may be the first byte of
+    // the next reply's head, taken by a report one byte short.
+    const struct {
+        const char *name;
+        char byte;   // 0: the report's own counting value
+    } endings[] = {{"", 0}, {" ending in 65", char(0x65)}, {" ending in 39", char(0x39)}};
     const struct {
         const char *name;
         QByteArray bytes;
+        QByteArray replies;
     } afters[] = {
-        {"level reports", hex("39b51020" "39b51121")},
-        {"an acknowledgement", hex("65820005")},
-        {"nothing", QByteArray()},
+        {"level reports", hex("39b51020" "39b51121"), hex("39b51121")},
+        {"an acknowledgement", hex("65820005"), hex("65820005")},
+        {"nothing", QByteArray(), QByteArray()},
+        {"a stray byte and a level report", hex("00" "39b51020"), hex("39b51020")},
+        {"a hello that lost its first byte", hex("82307f"), QByteArray()},
+        {"a level report that lost its first byte", hex("b51020"), QByteArray()},
     };
     for (const auto &r : reports) {
-        for (int cut : {0, 1, 2}) {
-            for (const auto &a : afters)
-                QTest::addRow("%s %s, %s after it", r.name,
-                              cut ? qPrintable(QString("cut by %1").arg(cut)) : "whole", a.name)
-                    << r.report << cut << a.bytes;
+        for (const auto &e : endings) {
+            QByteArray report = r.report;
+            if (e.byte)
+                report[report.size() - 1] = e.byte;
+            for (int cut : {0, 1, 2}) {
+                // A report cut short loses its last byte, whatever it was.
+                if (cut > 0 && e.byte)
+                    continue;
+                for (const auto &a : afters) {
+                    // Junk after a report one byte short completes it, and
+                    // no reader could tell.
+                    if (cut > 0 && a.bytes.startsWith('\0'))
+                        continue;
+                    QTest::addRow("%s%s %s, %s after it", r.name, e.name,
+                                  cut ? qPrintable(QString("cut by %1").arg(cut)) : "whole", a.name)
+                        << report << cut << a.bytes << a.replies;
+                }
+            }
         }
     }
 }
 
 // A report that lacks its last bytes is completed by the first bytes of the
 // reply after it, values a report may hold: it is never passed on, and what
-// cut it short is. A whole one is passed on as soon as the bytes after it
-// begin a reply, and without them once its time is up, not before.
+// cut it short is. A whole one is passed on at once, unless its last byte
+// and the one after it spell the start of a reply: then the reply begins
+// there. One ending in 65 or 39 with nothing after it is passed on once its
+// time is up, not before.
 void TestReplyReader::reportCutShortIsNeverPassedOn()
 {
     QFETCH(QByteArray, report);
     QFETCH(int, cut);
     QFETCH(QByteArray, after);
+    QFETCH(QByteArray, replies);
     const QByteArray sent = report.left(report.size() - cut);
-    const QByteArray lastAfter = after.right(after.startsWith(char(0x39)) ? 4 : after.size());
+    const char last = report.at(report.size() - 1);
     ReplyReader reader;
     const QByteArray first = reader.read(sent + after, 1000);
     const QByteArray atDeadline = reader.read(QByteArray(), 1000 + ReplyWaitMs);
     const QByteArray late = reader.read(QByteArray(), 1000 + ReplyWaitMs + 1);
+    const bool mayBeShort = last == char(0x65) || last == char(0x39);
+    const bool spellsHead = (last == char(0x65) && after.startsWith(char(0x82)))
+                            || (last == char(0x39) && after.startsWith(char(0xB5)));
     if (cut > 0) {
-        QCOMPARE(first + atDeadline + late, lastAfter);
-    } else if (after.isEmpty()) {
+        QCOMPARE(first + atDeadline + late, replies);
+    } else if (spellsHead) {
+        QCOMPARE(first + atDeadline + late, last + after);   // the reply that cut it short
+    } else if (after.isEmpty() && mayBeShort) {
         QCOMPARE(first + atDeadline, QByteArray());
         QCOMPARE(late, report);
     } else {
-        QCOMPARE(first, report + lastAfter);
+        QCOMPARE(first, report + replies);
     }
     QCOMPARE(reader.pendingSize(), 0);
 }
@@ -609,18 +652,28 @@ struct RandomStream
 {
     QVector<TimedByte> bytes;
     QVector<QByteArray> wholeReports;
+    // Of them, those sent after a dump given up and before as many bytes
+    // as it lacked: the reader drops them as its late rest.
+    QVector<QByteArray> inDumpRests;
 };
 
 // Replies with pauses between them, stray bytes, replies cut short and
 // followed within their time by other replies, dumps that lost bytes from
 // their middle, and stalls past a reply's time, after which the rest may
-// still come. A whole effect report waits for the byte after it: that byte
-// comes well within the report's time, or the line stays quiet past it.
+// still come. A whole effect report may wait for the byte after it: that
+// byte comes well within the report's time, or the line stays quiet past it.
 RandomStream randomStream(QRandomGenerator &rng)
 {
     StreamBuilder b(rng);
     RandomStream out;
     qint64 followBy = -1;   // the next byte comes by then; -1: any time
+    int dumpRest = 0;       // bytes a dump given up still lacks
+    const auto put = [&](const QByteArray &bytes, qint64 at, int span) {
+        if (bytes.startsWith(stateDumpHead()))
+            dumpRest = 0;   // a new dump ends the dropping of the last one's rest
+        dumpRest = std::max(0, dumpRest - int(bytes.size()));
+        return b.put(bytes, at, span);
+    };
     const int replies = rng.bounded(1, 30);
     for (int i = 0; i < replies; ++i) {
         qint64 at = b.last() + (rng.bounded(3) ? rng.bounded(50) : rng.bounded(5000));
@@ -628,22 +681,25 @@ RandomStream randomStream(QRandomGenerator &rng)
             at = b.last() + rng.bounded(int(std::max<qint64>(0, followBy - b.last())) + 1);
         followBy = -1;
         if (rng.bounded(6) == 0)
-            b.put(randomBytes(rng, rng.bounded(1, 4), StrayBound), at, 0);
+            put(randomBytes(rng, rng.bounded(1, 4), StrayBound), at, 0);
         const QByteArray reply = randomReply(rng);
         const bool dump = reply.size() > 100;
         const int span = dump ? DumpSpanMs : ShortSpanMs;
         const int shape = rng.bounded(6);
         if (shape < 3) {
             if (!isEffectReport(reply)) {
-                b.put(reply, at, span);
+                put(reply, at, span);
                 continue;
             }
-            const qint64 start = b.put(reply, at, span / 3);
             out.wholeReports.append(reply);
+            if (dumpRest > 0)
+                out.inDumpRests.append(reply);
+            const qint64 start = put(reply, at, span / 3);
+            // Its time to see the byte after it runs from its last byte's read.
             if (rng.bounded(2))
                 followBy = start + waitOf(reply) - PollMs;
             else
-                b.stall(start, waitOf(reply));
+                b.stall(b.last(), waitOf(reply));
             continue;
         }
         // Cut short, or (a dump) with 1-16 bytes lost from its middle.
@@ -654,14 +710,16 @@ RandomStream randomStream(QRandomGenerator &rng)
             sent = reply.left(lostAt) + reply.mid(lostAt + rng.bounded(1, 17));
             rest.clear();
         }
-        const qint64 start = b.put(sent, at, std::min(span, 100));
+        const qint64 start = put(sent, at, std::min(span, 100));
+        // A dump given up drops as many bytes after it as it still lacked.
+        const bool dumpGivenUp = dump && sent.size() >= stateDumpHead().size();
+        const int lacking = reply.size() - sent.size();
         if (shape == 3) {
             // Other replies follow at once, as many bytes as the reply lacks
             // and more, all within its time; should they not all fit in it,
             // the line goes quiet when its time runs out. No whole effect
             // report is among them, which would wait for more.
             const qint64 by = start + waitOf(sent) - PollMs;
-            const int lacking = reply.size() - sent.size();
             int followed = 0;
             while (followed < lacking + 8) {
                 QByteArray next = randomReply(rng);
@@ -670,15 +728,20 @@ RandomStream randomStream(QRandomGenerator &rng)
                 const qint64 from = b.place(b.last() + rng.bounded(3), 5);
                 if (from + 5 > by)
                     break;
-                b.put(next, from, 5);
+                put(next, from, 5);
                 followed += next.size();
             }
-            if (followed < lacking)
+            if (followed < lacking) {
                 b.stall(start, waitOf(sent));
+                if (dumpGivenUp)
+                    dumpRest = lacking - followed;
+            }
         } else {
             b.stall(start, waitOf(sent));
+            if (dumpGivenUp)
+                dumpRest = lacking;
             if (shape == 4 && !rest.isEmpty())
-                b.put(rest, start + waitOf(sent) + 2 * PollMs + 2, span);   // its late rest
+                put(rest, start + waitOf(sent) + 2 * PollMs + 2, span);   // its late rest
         }
     }
     out.bytes = b.stream;
@@ -730,24 +793,36 @@ QString describe(const QVector<TimedByte> &stream)
 // The same stream of replies, pauses, replies cut short and stalls gives the
 // same replies however the polls fall, under the same clock; no reply is
 // ever read from a dump's payload, whether the dump was whole, lost bytes or
-// stalled past its time; and every effect report read whose bytes pages
-// show is one the device sent whole, never one completed by what followed.
+// stalled past its time; every effect report read whose bytes pages show is
+// one the device sent whole, never one completed by what followed; and every
+// report sent whole is passed on, unless it came as a given-up dump's rest.
 void TestReplyReader::sameRepliesWhateverTheReads()
 {
     QRandomGenerator rng(20261217);
+    int sent = 0;
+    int inDumpRests = 0;
+    int passedOn = 0;
     for (int round = 0; round < 1000; ++round) {
         const RandomStream generated = randomStream(rng);
         const QVector<TimedByte> &stream = generated.bytes;
         const QByteArray finest = readStream(stream, rng, true);
         QString wrong;
+        QVector<QByteArray> notPassedOn = generated.wholeReports;
         ReplyReader::forEachReply(finest, [&](const char *reply, const ReplyRow &row) {
             const QByteArray whole(reply, replyLength(row));
             if (isSpelledOnly(whole))
                 wrong = "read from a payload";
             else if (showsOrSaves(replyReport(row)) && !generated.wholeReports.contains(whole))
                 wrong = "a report not sent whole: " + QString(whole.toHex(' '));
+            passedOn += notPassedOn.removeOne(whole);
             return wrong.isEmpty();
         });
+        sent += generated.wholeReports.size();
+        inDumpRests += generated.inDumpRests.size();
+        for (const QByteArray &dropped : generated.inDumpRests)
+            notPassedOn.removeOne(dropped);
+        if (wrong.isEmpty() && !notPassedOn.isEmpty())
+            wrong = "a report sent whole was lost: " + QString(notPassedOn.first().toHex(' '));
         if (!wrong.isEmpty())
             QFAIL(qPrintable(QString("round %1: %2: %3\nread %4").arg(round).arg(wrong)
                                  .arg(describe(stream)).arg(QString(finest.toHex(' ')))));
@@ -765,6 +840,8 @@ void TestReplyReader::sameRepliesWhateverTheReads()
             }
         }
     }
+    qInfo("whole effect reports sent: %d, passed on: %d, lost: %d, of them as a given-up dump's rest: %d",
+          sent, passedOn, sent - passedOn, inDumpRests);
 }
 
 QTEST_GUILESS_MAIN(TestReplyReader)

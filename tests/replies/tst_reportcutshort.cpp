@@ -1,9 +1,11 @@
 // The real main window against the fake mixer over 127.0.0.1 while the line
 // cuts an effect report short by one or two bytes: what follows it (level
 // reports, the answer to a change, or nothing) would complete it to its
-// length, and none of it reaches the model. A whole report does, also with
-// nothing after it once its time is up. The link's clock stands still unless
-// the test moves it.
+// length, and none of it reaches the model. A whole report does, at once,
+// also with junk or a reply that lost its first byte after it; only one
+// that ends in 65 or 39 waits for the byte after it, or its time, and is
+// given up when the two spell the start of a reply. The link's clock stands
+// still unless the test moves it.
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -52,7 +54,7 @@ private:
     std::unique_ptr<DrivenClock> clock;
     std::unique_ptr<DeviceSession> s;
     int rows = 0;     // each row's report holds values of its own
-    int levels = 0;   // each row's level report moves the meters somewhere new
+    int levels = 0;   // each row's level reports move the meters somewhere new
 };
 
 void TestReportCutShort::initTestCase()
@@ -74,6 +76,7 @@ void TestReportCutShort::reportCutShortWritesNothing_data()
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<int>("size");         // data bytes
     QTest::addColumn<int>("cut");          // bytes the line lost at its end; 0: whole
+    QTest::addColumn<char>("last");        // the whole report's last byte; 0: its own value
     QTest::addColumn<QString>("after");    // what the mixer sends next
 
     const struct {
@@ -91,7 +94,25 @@ void TestReportCutShort::reportCutShortWritesNothing_data()
             for (const char *after : {"level reports", "an answer", "nothing"}) {
                 QTest::addRow("%s %s, %s after it", r.name,
                               cut ? qPrintable(QString("cut by %1").arg(cut)) : "whole", after)
-                    << r.head << r.size << cut << QString(after);
+                    << r.head << r.size << cut << char(0) << QString(after);
+            }
+        }
+    }
+    // Whole, with what can or cannot have been cut from the reply after it.
+    const struct {
+        const char *name;
+        char byte;
+    } endings[] = {{"", 0}, {" ending in 65", char(0x65)}, {" ending in 39", char(0x39)}};
+    for (const auto &e : endings) {
+        for (const char *after : {"a stray byte", "a hello that lost its first byte",
+                                  "a level report that lost its first byte"}) {
+            QTest::addRow("0D F7%s whole, %s after it", e.name, after)
+                << hex("65820df7") << 8 << 0 << e.byte << QString(after);
+        }
+        if (e.byte) {
+            for (const char *after : {"level reports", "nothing"}) {
+                QTest::addRow("0D F7%s whole, %s after it", e.name, after)
+                    << hex("65820df7") << 8 << 0 << e.byte << QString(after);
             }
         }
     }
@@ -102,32 +123,55 @@ void TestReportCutShort::reportCutShortWritesNothing()
     QFETCH(QByteArray, head);
     QFETCH(int, size);
     QFETCH(int, cut);
+    QFETCH(char, last);
     QFETCH(QString, after);
     QSignalSpy effectChanges(s->window.get(), &MainWindow::FxModeChange);
     const EffectSnapshot before;
-    const QByteArray report = head + reportData(head, size, ++rows);
+    QByteArray report = head + reportData(head, size, ++rows);
+    if (last)
+        report[report.size() - 1] = last;
     const QByteArray sent = report.left(report.size() - cut);
+    const bool mayBeShort = cut == 0 && (report.endsWith('\x65') || report.endsWith('\x39'));
+    // The line's bytes after the report, and whether they and its last byte
+    // spell the start of a reply.
+    bool spellsHead = false;
 
+    // Levels each row shows anew, within what the meters' first segment shows.
+    ++levels;
+    const QPair<int, int> shown(1 + levels % 40, 41 + levels % 40);
+    const QByteArray levelData = QByteArray(1, char(shown.first)) + char(shown.second);
     if (after == "level reports") {
-        ++levels;
-        s->mixer.sendRaw(sent + hex("39b5") + char(levels) + char(50 + levels));
-        QTRY_COMPARE(meters(), qMakePair(levels, 50 + levels));
+        s->mixer.sendRaw(sent + hex("39b5") + levelData);
+        QTRY_COMPARE(meters(), shown);
     } else if (after == "an answer") {
         s->mixer.sendRaw(sent);
         // The mute's answer follows the report: it is read, and the frame
         // behind the mute goes out.
         s->find<QAbstractButton>("toolButton_mute_CH1")->click();
         QVERIFY(s->sendMarker());
-    } else {
+    } else if (after == "nothing") {
         s->mixer.sendRaw(sent);
         QVERIFY(clock->waitForPolls(3));
-        // Even whole, a report waits for the byte after it, or its time.
-        QVERIFY(EffectSnapshot() == before);
-        clock->advance(ReplyWaitMs + 1);
+        if (mayBeShort) {
+            // It waits for the byte after it, or its time.
+            QVERIFY(EffectSnapshot() == before);
+            clock->advance(ReplyWaitMs + 1);
+        }
+    } else if (after == "a stray byte") {
+        s->mixer.sendRaw(sent + hex("00"));
+    } else if (after == "a hello that lost its first byte") {
+        spellsHead = report.endsWith('\x65');
+        s->mixer.sendRaw(sent + hex("82307f"));
+    } else {
+        // The level report the report's last byte begins is shown.
+        spellsHead = report.endsWith('\x39');
+        s->mixer.sendRaw(sent + hex("b5") + levelData);
+        if (spellsHead)
+            QTRY_COMPARE(meters(), shown);
     }
     QVERIFY(clock->waitForPolls(3));
 
-    if (cut > 0) {
+    if (cut > 0 || spellsHead) {
         QVERIFY(EffectSnapshot() == before);
         QCOMPARE(effectChanges.count(), 0);
     } else {
