@@ -7,6 +7,7 @@
 #include "drivenclock.h"
 #include "handframes.h"
 #include "linkfixture.h"
+#include "ptypair.h"
 
 namespace {
 
@@ -121,6 +122,57 @@ private slots:
         else if (splitMs == 0)
             QCOMPARE(f.mixer.linkCheckCount(), 1);
         QCOMPARE(f.recorder.statuses.size(), 1);
+    }
+
+    void busyMixerComesUpAtTheFirstProbe_data()
+    {
+        QTest::addColumn<bool>("serial");     // over a serial bridge instead of TCP
+        QTest::addColumn<int>("levelRate");   // level reports per second besides
+        QTest::addColumn<int>("connects");
+        QTest::newRow("asks to be read again every 20 ms") << false << 0 << 20;
+        QTest::newRow("asks every 20 ms and reports its levels") << false << 500 << 20;
+        QTest::newRow("asks every 20 ms, over a serial bridge") << true << 0 << 5;
+    }
+
+    // A mixer in use asks to be read again every 20 ms, before, during and
+    // after the link check: every Connect comes up at its first probe.
+    void busyMixerComesUpAtTheFirstProbe()
+    {
+        QFETCH(bool, serial);
+        QFETCH(int, levelRate);
+        QFETCH(int, connects);
+        LinkFixture f;
+        PtyPair pty;
+        if (serial) {
+            if (!PtyPair::available())
+                QSKIP("socat is not installed");
+            QVERIFY(pty.start());
+            QVERIFY(f.mixer.serveSerialPort(pty.devicePath));
+            const SerialPortEntry bridge = pty.bridgeEntry();
+            setSerialPortSource([bridge] { return QList<SerialPortEntry>{bridge}; });
+        }
+        const auto noSerialPorts = qScopeGuard([] {
+            setSerialPortSource([] { return QList<SerialPortEntry>(); });
+        });
+        f.mixer.moveDumpByte(0, 3600 * 1000, FakeMixer::Reread::EveryChange, 20);
+        f.mixer.setLevelFlood(levelRate);
+        const int status = serial ? LinkSerialOpen : LinkNetworkOpen;
+        int cameUp = 0;
+        for (int i = 0; i < connects; ++i) {
+            f.recorder.statuses.clear();
+            f.recorder.reads.clear();
+            const bool up = f.open() == status;
+            cameUp += up;
+            // The mixer goes on asking while the link is open.
+            QVERIFY(!up || QTest::qWaitFor([&] {
+                f.tick();
+                return f.recorder.allRead().contains(hex("65827f"));
+            }, 5000));
+            f.close();
+        }
+        QCOMPARE(cameUp, connects);
+        QCOMPARE(f.mixer.linkCheckCount(), connects);
+        QVERIFY(f.mixer.isMoving());
     }
 
     // Address texts that are no literal IPv4 address or no real port fail
