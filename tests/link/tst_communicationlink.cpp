@@ -95,8 +95,11 @@ private slots:
         QTest::newRow("answer in two writes 5 ms apart") << hex("a55a") << 5 << int(LinkNetworkOpen);
         QTest::newRow("level reports before the answer")
             << hex("39b5102039b51121a55a") << 1 << int(LinkNetworkOpen);
+        QTest::newRow("read again around the answer")
+            << hex("65827fa55a6582007f") << 0 << int(LinkNetworkOpen);
         // Anything else around the answer is no mixer: noise may spell it.
         QTest::newRow("answer and other bytes") << hex("a55a0102") << 0 << int(LinkUnavailable);
+        QTest::newRow("a reply, then a stray byte") << hex("a55a65827f00") << 0 << int(LinkUnavailable);
         QTest::newRow("stray byte before the answer") << hex("00a55a") << 0 << int(LinkUnavailable);
         QTest::newRow("levels spelling the answer are none")
             << hex("39b5a55a") << 0 << int(LinkUnavailable);
