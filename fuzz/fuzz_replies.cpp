@@ -95,11 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pos += len;
 
         // The link check's reader: a peer once found to be no mixer stays so,
-        // and it never holds more than the start of a report.
+        // and it never holds more than the start of the longest reply, nor
+        // does it keep more of what came before a probe.
         const LinkAnswerReader::Verdict verdict = linkAnswerReader.take(read);
         check(!notTheMixer || verdict == LinkAnswerReader::NotTheMixer);
         notTheMixer = verdict == LinkAnswerReader::NotTheMixer;
-        check(linkAnswerReader.pendingSize() < 4);
+        check(linkAnswerReader.pendingSize() < 4 + DeviceDumpSize);
+        check(LinkAnswerReader(read).pendingSize() < 4 + DeviceDumpSize);
 
         QVector<QByteArray> givenUp;
         const QByteArray replies = reader.read(read, now, &givenUp);

@@ -8,7 +8,7 @@
 
 namespace {
 
-// After the answer, how long the peer must send nothing but level reports:
+// After the answer, how long the peer must send nothing but whole replies:
 // a port of noise goes on sending.
 constexpr int AnswerSettleMs = 20;
 

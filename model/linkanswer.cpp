@@ -1,27 +1,61 @@
 #include "linkanswer.h"
 
+#include "effectreports.h"
 #include "replytable.h"
 
 #include <algorithm>
 
 namespace {
 
-// Whether the bytes at p may be a level report: its tag, or its first byte.
-bool mayBeLevelReport(const char *p, int available)
+// What stands at the start of `available` bytes at p.
+enum class Cut {
+    NoReply,    // no reply begins there
+    Partial,    // a reply, or what may begin one: more bytes will tell
+    Whole       // a whole reply, `length` bytes long
+};
+
+// Cuts the reply at p by the table. A reply whose data holds a byte that is
+// none of its own (an effect report's) is no reply.
+Cut cutReply(const char *p, int available, int *length)
 {
-    return p[0] == LevelTag[0] && matchReply(p, available).state != ReplyMatch::NoReply;
+    const ReplyMatch match = matchReply(p, available);
+    if (match.state == ReplyMatch::NoReply)
+        return Cut::NoReply;
+    if (match.state == ReplyMatch::Undecided)
+        return Cut::Partial;
+    const ReplyRow &row = *match.row;
+    *length = replyLength(row);
+    const EffectReport report = replyReport(row);
+    if (report != EffectReport::None) {
+        const int dataAt = replyDataOffset(row);
+        for (int i = dataAt; i < std::min(available, *length); ++i) {
+            if (!effectReportByteFits(report, i - dataAt, quint8(p[i])))
+                return Cut::NoReply;
+        }
+    }
+    return available < *length ? Cut::Partial : Cut::Whole;
 }
 
 } // namespace
 
 LinkAnswerReader::LinkAnswerReader(const QByteArray &before)
 {
-    // The last bytes of what came before may begin a level report (at most
-    // its tag and one level).
-    for (int k = std::min(int(before.size()), ReplyHeadSize - 1); k > 0; --k) {
-        const QByteArray tail = before.right(k);
-        if (mayBeLevelReport(tail.constData(), k)) {
-            held = tail;
+    // Cut from its start, skipping what begins no reply: only the last
+    // reply, when it is not whole, is kept to be finished after the probe.
+    const char *data = before.constData();
+    const int size = before.size();
+    int pos = 0;
+    while (pos < size) {
+        int length = 0;
+        switch (cutReply(data + pos, size - pos, &length)) {
+        case Cut::NoReply:
+            pos = nextReplyStart(data, pos + 1, size);
+            break;
+        case Cut::Partial:
+            held = before.mid(pos);
+            return;
+        case Cut::Whole:
+            pos += length;
             break;
         }
     }
@@ -44,16 +78,16 @@ LinkAnswerReader::Verdict LinkAnswerReader::take(const QByteArray &bytes)
             pos += answer.size();
             continue;
         }
-        if (mayBeLevelReport(p, available)) {
-            const ReplyMatch match = matchReply(p, available);
-            if (match.state != ReplyMatch::Found || available < replyLength(*match.row))
-                break;   // the rest of the report comes with the next read
-            pos += replyLength(*match.row);
-            continue;
+        int length = 0;
+        const Cut cut = cutReply(p, available, &length);
+        if (cut == Cut::Partial)
+            break;   // the rest of the reply comes with the next read
+        if (cut == Cut::NoReply) {
+            verdict = NotTheMixer;
+            held.clear();
+            return verdict;
         }
-        verdict = NotTheMixer;
-        held.clear();
-        return verdict;
+        pos += length;
     }
     held.remove(0, pos);
     return verdict;

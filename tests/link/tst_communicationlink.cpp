@@ -7,6 +7,7 @@
 #include "drivenclock.h"
 #include "handframes.h"
 #include "linkfixture.h"
+#include "ptypair.h"
 
 namespace {
 
@@ -94,8 +95,11 @@ private slots:
         QTest::newRow("answer in two writes 5 ms apart") << hex("a55a") << 5 << int(LinkNetworkOpen);
         QTest::newRow("level reports before the answer")
             << hex("39b5102039b51121a55a") << 1 << int(LinkNetworkOpen);
+        QTest::newRow("read again around the answer")
+            << hex("65827fa55a6582007f") << 0 << int(LinkNetworkOpen);
         // Anything else around the answer is no mixer: noise may spell it.
         QTest::newRow("answer and other bytes") << hex("a55a0102") << 0 << int(LinkUnavailable);
+        QTest::newRow("a reply, then a stray byte") << hex("a55a65827f00") << 0 << int(LinkUnavailable);
         QTest::newRow("stray byte before the answer") << hex("00a55a") << 0 << int(LinkUnavailable);
         QTest::newRow("levels spelling the answer are none")
             << hex("39b5a55a") << 0 << int(LinkUnavailable);
@@ -121,6 +125,57 @@ private slots:
         else if (splitMs == 0)
             QCOMPARE(f.mixer.linkCheckCount(), 1);
         QCOMPARE(f.recorder.statuses.size(), 1);
+    }
+
+    void busyMixerComesUpAtTheFirstProbe_data()
+    {
+        QTest::addColumn<bool>("serial");     // over a serial bridge instead of TCP
+        QTest::addColumn<int>("levelRate");   // level reports per second besides
+        QTest::addColumn<int>("connects");
+        QTest::newRow("asks to be read again every 20 ms") << false << 0 << 20;
+        QTest::newRow("asks every 20 ms and reports its levels") << false << 500 << 20;
+        QTest::newRow("asks every 20 ms, over a serial bridge") << true << 0 << 5;
+    }
+
+    // A mixer in use asks to be read again every 20 ms, before, during and
+    // after the link check: every Connect comes up at its first probe.
+    void busyMixerComesUpAtTheFirstProbe()
+    {
+        QFETCH(bool, serial);
+        QFETCH(int, levelRate);
+        QFETCH(int, connects);
+        LinkFixture f;
+        PtyPair pty;
+        if (serial) {
+            if (!PtyPair::available())
+                QSKIP("socat is not installed");
+            QVERIFY(pty.start());
+            QVERIFY(f.mixer.serveSerialPort(pty.devicePath));
+            const SerialPortEntry bridge = pty.bridgeEntry();
+            setSerialPortSource([bridge] { return QList<SerialPortEntry>{bridge}; });
+        }
+        const auto noSerialPorts = qScopeGuard([] {
+            setSerialPortSource([] { return QList<SerialPortEntry>(); });
+        });
+        f.mixer.moveDumpByte(0, 3600 * 1000, FakeMixer::Reread::EveryChange, 20);
+        f.mixer.setLevelFlood(levelRate);
+        const int status = serial ? LinkSerialOpen : LinkNetworkOpen;
+        int cameUp = 0;
+        for (int i = 0; i < connects; ++i) {
+            f.recorder.statuses.clear();
+            f.recorder.reads.clear();
+            const bool up = f.open() == status;
+            cameUp += up;
+            // The mixer goes on asking while the link is open.
+            QVERIFY(!up || QTest::qWaitFor([&] {
+                f.tick();
+                return f.recorder.allRead().contains(hex("65827f"));
+            }, 5000));
+            f.close();
+        }
+        QCOMPARE(cameUp, connects);
+        QCOMPARE(f.mixer.linkCheckCount(), connects);
+        QVERIFY(f.mixer.isMoving());
     }
 
     // Address texts that are no literal IPv4 address or no real port fail

@@ -8,8 +8,11 @@
 
 #include <functional>
 
+#include "effectreports.h"
 #include "linkanswer.h"
 #include "linkcheck.h"
+#include "presetimage.h"
+#include "replytable.h"
 
 namespace {
 
@@ -59,6 +62,29 @@ QByteArray levelReport(QRandomGenerator &rng)
     return hex("39b5") + char(rng.bounded(256)) + char(rng.bounded(256));
 }
 
+// A whole reply of a random kind, its data random too: any byte where the
+// reply takes any, 00-7F in an effect report.
+QByteArray randomReply(QRandomGenerator &rng)
+{
+    const QByteArray acknowledgement = hex("6582") + char(rng.bounded(16)) + char(rng.bounded(256));
+    const QByteArray heads[] = {
+        hex("39b5"), hex("65827f"), hex("6582307f"), hex("65823000"), acknowledgement,
+        hex("65820927"), hex("6582092a2b"), hex("65820d2a"), hex("65820af6"), hex("65820cf7"),
+        hex("658231ff"),
+    };
+    // The dump, far longer than the rest, only now and then.
+    QByteArray reply = heads[rng.bounded(rng.bounded(8) ? 10 : 11)];
+    const ReplyMatch match = matchReply(reply.constData(), reply.size(), false);
+    if (match.state != ReplyMatch::Found)
+        return QByteArray();
+    const int length = replyLength(*match.row);
+    const bool effectReport = replyReport(*match.row) != EffectReport::None;
+    reply = reply.left(length);
+    while (reply.size() < length)
+        reply += char(rng.bounded(effectReport ? 0x80 : 0x100));
+    return reply;
+}
+
 } // namespace
 
 class TestLinkCheck : public QObject
@@ -74,6 +100,8 @@ private slots:
     void bytesSoonAfterTheAnswerAreNoMixer();
     void answerReader_data();
     void answerReader();
+    void answerAmongRepliesInAnyReads_data();
+    void answerAmongRepliesInAnyReads();
 };
 
 void TestLinkCheck::noiseIsNeverTheMixer_data()
@@ -190,9 +218,43 @@ void TestLinkCheck::answerReader_data()
         << QList<int>{R::Answered, R::Answered};
     QTest::newRow("a reply other than a level report")
         << QByteArray() << QList<QByteArray>{hex("a55a"), hex("65820201")}
+        << QList<int>{R::Answered, R::Answered};
+    QTest::newRow("an acknowledgement split after the answer")
+        << QByteArray() << QList<QByteArray>{hex("a55a6582"), hex("0009")}
+        << QList<int>{R::Answered, R::Answered};
+    QTest::newRow("read again before and after the answer")
+        << QByteArray() << QList<QByteArray>{hex("65827fa55a65827f")} << QList<int>{R::Answered};
+    QTest::newRow("read again split across reads")
+        << QByteArray() << QList<QByteArray>{hex("65"), hex("827fa55a")} << QList<int>{R::Waiting, R::Answered};
+    QTest::newRow("a reply followed by a stray byte")
+        << QByteArray() << QList<QByteArray>{hex("a55a65827f"), hex("00")}
         << QList<int>{R::Answered, R::NotTheMixer};
     QTest::newRow("no mixer stays so")
         << QByteArray() << QList<QByteArray>{hex("01"), hex("a55a")} << QList<int>{R::NotTheMixer, R::NotTheMixer};
+
+    // What came before the probe is dropped, but for the reply it cut.
+    QTest::newRow("a reply cut by the probe")
+        << hex("6582") << QList<QByteArray>{hex("7fa55a")} << QList<int>{R::Answered};
+    QTest::newRow("a reply cut by the probe, its rest missing")
+        << hex("6582") << QList<QByteArray>{hex("a55a")} << QList<int>{R::NotTheMixer};
+    QTest::newRow("stray bytes and whole replies, then a cut reply")
+        << hex("0165827f" "39b51020" "6582") << QList<QByteArray>{hex("7fa55a")} << QList<int>{R::Answered};
+    QTest::newRow("levels spelling a reply's start are no cut reply")
+        << hex("39b56582") << QList<QByteArray>{hex("a55a")} << QList<int>{R::Answered};
+    QTest::newRow("an acknowledgement of a recall cut after its head")
+        << hex("6582092a") << QList<QByteArray>{hex("a55a")} << QList<int>{R::Answered};
+
+    // A reply's data is never searched for the answer, nor is the answer taken
+    // for data that does not fit.
+    const QByteArray dump = hex("658231ff") + linkAnswer().repeated(DeviceDumpSize / 2);
+    QTest::newRow("a dump spelling the answer")
+        << QByteArray() << QList<QByteArray>{dump, hex("a55a")} << QList<int>{R::Waiting, R::Answered};
+    QTest::newRow("a whole reverb report")
+        << QByteArray() << QList<QByteArray>{hex("a55a658209f6" "101112131415161718191a" "65827f")}
+        << QList<int>{R::Answered};
+    QTest::newRow("a reverb report cut short by the next reply")
+        << QByteArray() << QList<QByteArray>{hex("a55a658209f6" "1011121314" "65827f")}
+        << QList<int>{R::NotTheMixer};
 }
 
 // What the peer sends after the probe, read by read.
@@ -206,9 +268,77 @@ void TestLinkCheck::answerReader()
     for (const QByteArray &read : reads)
         seen << reader.take(read);
     QCOMPARE(seen, verdicts);
-    // Nothing is held but the start of a level report or of the answer.
+    // Nothing is held but the start of a reply or of the answer.
     if (seen.last() != LinkAnswerReader::Waiting)
         QCOMPARE(reader.pendingSize(), 0);
+}
+
+void TestLinkCheck::answerAmongRepliesInAnyReads_data()
+{
+    QTest::addColumn<bool>("stray");
+    QTest::newRow("whole replies around the answer") << false;
+    QTest::newRow("a stray byte between two of them") << true;
+}
+
+// A stream of whole replies with the answer among them, the probe written at
+// a random byte before the answer and the rest cut into random reads: the
+// peer is the mixer from the answer's last byte on, and no sooner. One stray
+// byte after the probe, between two replies, makes it no mixer from there on.
+void TestLinkCheck::answerAmongRepliesInAnyReads()
+{
+    QFETCH(bool, stray);
+    using R = LinkAnswerReader;
+    QRandomGenerator rng(stray ? 31 : 30);
+    for (int run = 0; run < 2000; ++run) {
+        QList<QByteArray> parts;
+        for (int n = rng.bounded(6); n > 0; --n)
+            parts << randomReply(rng);
+        parts << linkAnswer();
+        const int answerPart = parts.size() - 1;
+        for (int n = rng.bounded(6); n > 0; --n)
+            parts << randomReply(rng);
+        QVERIFY(!parts.contains(QByteArray()));
+
+        int answerEnd = 0;
+        for (int i = 0; i <= answerPart; ++i)
+            answerEnd += parts[i].size();
+        const int probeAt = rng.bounded(answerEnd - 1);
+        int strayAt = -1;
+        if (stray) {
+            // At a border between two parts after the probe.
+            QList<int> borders;
+            int at = 0;
+            for (int i = 0; i <= parts.size(); ++i) {
+                if (at >= probeAt)
+                    borders << i;
+                if (i < parts.size())
+                    at += parts[i].size();
+            }
+            const int border = borders[rng.bounded(borders.size())];
+            parts.insert(border, QByteArray(1, char(rng.bounded(0x0C))));
+            strayAt = 0;
+            for (int i = 0; i < border; ++i)
+                strayAt += parts[i].size();
+            if (strayAt < answerEnd)
+                ++answerEnd;
+        }
+        QByteArray stream;
+        for (const QByteArray &part : qAsConst(parts))
+            stream += part;
+
+        R reader(stream.left(probeAt));
+        for (int taken = probeAt; taken < stream.size();) {
+            const int size = rng.bounded(1, rng.bounded(2) ? 4 : 64);
+            const int verdict = reader.take(stream.mid(taken, size));
+            taken = std::min(taken + size, int(stream.size()));
+            const int expected = stray && taken > strayAt ? R::NotTheMixer
+                                 : taken >= answerEnd     ? R::Answered
+                                                          : R::Waiting;
+            QVERIFY2(verdict == expected, qPrintable(QStringLiteral("%1 after %2 of %3 bytes, probe at %4: %5")
+                                                         .arg(verdict).arg(taken).arg(stream.size()).arg(probeAt)
+                                                         .arg(QString::fromLatin1(stream.toHex()))));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLinkCheck)
