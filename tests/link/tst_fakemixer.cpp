@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 
 #include "fakemixer.h"
 #include "handframes.h"
@@ -34,6 +35,32 @@ QList<QByteArray> items(const QByteArray &stream)
     }
     return out;
 }
+
+// Counts the warnings of a write to a device that is not open, from any
+// thread (the fake mixer's own included), while it is installed; every
+// message still goes on to the handler before it.
+class NotOpenWarnings
+{
+public:
+    NotOpenWarnings()
+    {
+        counted = 0;
+        previous = qInstallMessageHandler(handle);
+    }
+    ~NotOpenWarnings() { qInstallMessageHandler(previous); }
+    int count() const { return counted; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && message.contains(QLatin1String("device not open")))
+            ++counted;
+        previous(type, context, message);
+    }
+
+    static inline QtMessageHandler previous = nullptr;
+    static inline std::atomic<int> counted{0};
+};
 
 } // namespace
 
@@ -366,6 +393,61 @@ private slots:
         }
         QCOMPARE(replies, (QList<QByteArray>{FakeMixer::replyFor(fader), hex("658233"), hex("658233")}));
         QVERIFY(levelsMeanwhile > 0);
+    }
+
+    // A peer that goes while the device is busy with it: a control moving
+    // with a request to read again after every change, a level flood and a
+    // late answer due. Nothing is written to the gone peer, which would warn
+    // of a device not open, and the next peer is served as the first was.
+    void quietOnceThePeerHasGone()
+    {
+        const QByteArray store = handSystemFrame('3', 5);
+        const QByteArray fader = handParamFrame(2, 0x01, 190);
+        const int faderByte = 14;   // input 1's, in the dump
+        const int stepMs = 20;
+        const int steps = 10;
+        QSignalSpy gone(mixer, &FakeMixer::peerDisconnected);
+        QSignalSpy ended(mixer, &FakeMixer::motionEnded);
+        mixer->answerLate(hex("658233"), stepMs * steps / 2);
+        mixer->setLevelFlood(1000);
+        mixer->moveDumpByte(faderByte, 100 * stepMs * steps, FakeMixer::Reread::EveryChange, stepMs);
+        client->write(store);
+        QVERIFY(mixer->waitForFrames(1));
+        QCOMPARE(mixer->lateAnswersDue(), 1);
+        QByteArray stream;
+        QVERIFY(QTest::qWaitFor([&] { return (stream += client->readAll()).contains(hex("65827f")); }, 5000));
+
+        // The peer reads no more, and the device is to close the connection
+        // once what it wrote has gone out; the peer resets it first, under
+        // the device's writes still waiting. (Closing keeps the device from
+        // reading the reset before a write meets it.)
+        const QByteArray block(1 << 20, '\0');
+        for (int i = 0; i < 64 && mixer->bytesToWrite() == 0; ++i)
+            mixer->sendRaw(block);
+        mixer->closePeer();
+        QVERIFY(mixer->bytesToWrite() > 0);
+        const NotOpenWarnings warnings;
+        client->abort();
+        QTRY_COMPARE(gone.count(), 1);
+        QVERIFY(!mixer->isConnected());
+        // A motion started now makes all its steps after the late answer was due.
+        mixer->moveDumpByte(faderByte, stepMs * steps, FakeMixer::Reread::EveryChange, stepMs);
+        QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(mixer->lateAnswersDue(), 0);
+        QCOMPARE(warnings.count(), 0);
+
+        client->connectToHost(QHostAddress::LocalHost, mixer->port());
+        QVERIFY(client->waitForConnected(5000));
+        QTRY_VERIFY(mixer->isConnected());
+        QCOMPARE(mixer->connectionCount(), 2);
+        client->write(fader);
+        stream.clear();
+        QVERIFY(QTest::qWaitFor([&] {
+            return items(stream += client->readAll()).contains(FakeMixer::replyFor(fader));
+        }, 5000));
+        QVERIFY(!items(stream).contains(QByteArray()));
+        mixer->setLevelFlood(0);
+        QCOMPARE(warnings.count(), 0);
     }
 };
 

@@ -22,7 +22,8 @@ class QHostAddress;
 // a dump and one that floods the link with level reports; and a device in
 // use: a control moved on it while the program reads its state, an answer
 // that comes late.
-// One peer at a time: a new TCP connection replaces the previous one.
+// One peer at a time: a new TCP connection replaces the previous one, and a
+// peer that has gone is dropped at once, with what was still due to it.
 //
 // It runs in a thread of its own, so it answers however busy the thread that
 // made it is. Every function may be called from that thread: a setting or a

@@ -78,7 +78,12 @@ void FakeMixerCore::acceptConnection()
         // Nagle's algorithm a short write would wait for the peer's ACK of
         // the one before, and a test's next poll would not find it.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(socket, &QAbstractSocket::disconnected, this, &FakeMixerCore::peerDisconnected);
+        // A peer that has gone is dropped at once, with whatever was due to
+        // it: a socket closed under a failed write would warn at every write.
+        connect(socket, &QAbstractSocket::disconnected, this, [this] {
+            disconnectPeer();
+            emit peerDisconnected();
+        });
         attach(socket);
         emit peerConnected();
     }
