@@ -1,6 +1,5 @@
 #include "linkanswer.h"
 
-#include "effectreports.h"
 #include "replytable.h"
 
 #include <algorithm>
@@ -23,16 +22,9 @@ Cut cutReply(const char *p, int available, int *length)
         return Cut::NoReply;
     if (match.state == ReplyMatch::Undecided)
         return Cut::Partial;
-    const ReplyRow &row = *match.row;
-    *length = replyLength(row);
-    const EffectReport report = replyReport(row);
-    if (report != EffectReport::None) {
-        const int dataAt = replyDataOffset(row);
-        for (int i = dataAt; i < std::min(available, *length); ++i) {
-            if (!effectReportByteFits(report, i - dataAt, quint8(p[i])))
-                return Cut::NoReply;
-        }
-    }
+    *length = replyLength(*match.row);
+    if (holdsForeignByte(p, std::min(available, *length), *match.row))
+        return Cut::NoReply;
     return available < *length ? Cut::Partial : Cut::Whole;
 }
 

@@ -8,20 +8,6 @@
 
 namespace {
 
-// Whether one of the `seen` bytes of a reply is none of the reply's own.
-bool holdsForeignByte(const char *reply, int seen, const ReplyRow &row)
-{
-    const EffectReport report = replyReport(row);
-    if (report == EffectReport::None)
-        return false;
-    const int dataAt = replyDataOffset(row);
-    for (int i = dataAt; i < seen; ++i) {
-        if (!effectReportByteFits(report, i - dataAt, quint8(reply[i])))
-            return true;
-    }
-    return false;
-}
-
 // Where a dump's head begins among the bytes of a reply after its first
 // (the reply is `length` long, `available` bytes of it and after it are
 // read); 0 when none does.

@@ -170,6 +170,18 @@ EffectReport replyReport(const ReplyRow &row)
     return row.report;
 }
 
+bool holdsForeignByte(const char *reply, int seen, const ReplyRow &row)
+{
+    if (row.report == R::None)
+        return false;
+    const int dataAt = replyDataOffset(row);
+    for (int i = dataAt; i < seen; ++i) {
+        if (!effectReportByteFits(row.report, i - dataAt, quint8(reply[i])))
+            return true;
+    }
+    return false;
+}
+
 int replyWaitMs(const char *p, int available)
 {
     const ReplyMatch match = matchReply(p, available);

@@ -80,6 +80,11 @@ ReplyMeaning replyMeaning(const ReplyRow &row);
 // The layout of its data when it is an effect report, EffectReport::None otherwise.
 EffectReport replyReport(const ReplyRow &row);
 
+// Whether one of the `seen` bytes of a reply found at `reply` is none of the
+// reply's own: an effect report whose rest the line lost, completed by the
+// bytes of what came next (effectreports.h).
+bool holdsForeignByte(const char *reply, int seen, const ReplyRow &row);
+
 // How long a reply begun with these bytes may take to be whole: the time of
 // the longest reply they may begin.
 int replyWaitMs(const char *p, int available);
