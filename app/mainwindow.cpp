@@ -129,12 +129,7 @@ void MainWindow::connectLink()
             link, SLOT(Write(QByteArray,QByteArray)));
     connect(this, SIGNAL(CommunicationWrite(QByteArray,QByteArray)),
             link, SLOT(Write(QByteArray,QByteArray)));
-    // Every frame the window and its pages send: the answers that will end
-    // an action of the user's.
-    const auto noteSent = [this](const QByteArray &pattern) { awaitedAnswers.sent(pattern); };
-    connect(mainView, &MainView::CommunicationWrite, this, noteSent);
-    connect(selectView, &SelectView::CommunicationWrite, this, noteSent);
-    connect(this, &MainWindow::CommunicationWrite, this, noteSent);
+    connect(link, SIGNAL(CommunicationSent(QByteArray)), this, SLOT(CommunicationSent(QByteArray)));
     connect(this, SIGNAL(CommunicationStart()), link, SLOT(init()));
     connect(this, SIGNAL(FxModeChange()), mainView, SIGNAL(FxModechange()));
     connect(link, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));

@@ -70,6 +70,11 @@ public slots:
     void action_FootSW(QAction *action);
     QAction *FindAction_load(int num);
 
+private slots:
+    // A frame went out to the device: the answer that ends an action of the
+    // user's, when it is one, is awaited.
+    void CommunicationSent(QByteArray flag);
+
 private:
     // After the model was filled from a state dump or a preset image: the shown
     // page and the menu checks follow the model.

@@ -139,6 +139,13 @@ void MainWindow::CommunicationCheckout(int num)
     }
 }
 
+void MainWindow::CommunicationSent(QByteArray flag)
+{
+    // A frame of a link the window closed belongs to a session that ended.
+    if (!closeRequested)
+        awaitedAnswers.sent(flag);
+}
+
 void MainWindow::CommunicationDetection()
 {
     detectTimer->stop();
@@ -191,7 +198,10 @@ void MainWindow::handleReply(const ReplyEvent &reply)
         takeDump(reply);
         break;
     case ReplyEvent::MemoryRecalled:
-        readDeviceState(DumpReading::MemoryRecalled);
+        // The device answers every copy of a recall the link sent again, and
+        // a memory recalled on the mixer itself too: those are read quietly.
+        readDeviceState(endsAwaitedAction(ReplyMeaning::MemoryRecalled) ? DumpReading::MemoryRecalled
+                                                                         : DumpReading::DeviceChanged);
         break;
     case ReplyEvent::StateReread:
         readDeviceState(DumpReading::DeviceChanged);
@@ -243,7 +253,7 @@ void MainWindow::takeDump(const ReplyEvent &reply)
 {
     switch (dumpReading.take(reply.data, linkClockMs())) {
     case DumpReading::Ignore:
-        qDebug() << "dump not asked for";
+        qDebug() << "dump of the state loaded";
         break;
     case DumpReading::AskAgain:
         sendDumpRequest();
@@ -262,15 +272,17 @@ void MainWindow::completeDump(const ReplyEvent &reply)
 {
     parseDeviceDump(reply.data);
     refreshAll();
+    // A re-read the device asked for updates the pages quietly, in the
+    // middle of a show: it neither locks the window nor says a word.
+    const bool quiet = dumpReading.cause() == DumpReading::DeviceChanged;
     if (reply.form == ReplyEvent::Direct) {
-        setEnabled(false);   // until the next level report
+        if (!quiet)
+            setEnabled(false);   // until the next level report
         detectTimer->start(WatchdogMs);
     } else {
         detectTimer->start(SlowWatchdogMs);
     }
     sendSyncDone();
-    // A re-read the device asked for updates the pages quietly, in the
-    // middle of a show.
     switch (dumpReading.cause()) {
     case DumpReading::Connect:
         showConnectedBox();

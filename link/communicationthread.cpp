@@ -274,7 +274,8 @@ void CommunicationThread::sendNext()
 {
     if (sendQueue.isEmpty() || sendQueue.first().isEmpty())
         return;
-    if (sendQueue.first() != lastSent) {
+    const bool fresh = sendQueue.first() != lastSent;
+    if (fresh) {
         lastSent = sendQueue.first();
         lostAnswers = 0;
     } else if (retryCount > retryLimit || lostAnswers >= lostAnswerLimit) {
@@ -289,6 +290,8 @@ void CommunicationThread::sendNext()
         return;
     }
     writeTransport(lastSent);
+    if (fresh)
+        emit CommunicationSent(checkQueue.first());
     if (pollTimer && !pollTimer->isActive() && pollInterval > 0)
         pollTimer->start(pollInterval);
 }

@@ -54,6 +54,10 @@ signals:
     void CommunicationCheckout(int num);
     // The whole replies that a read completed, in order (ReplyReader::read).
     void ReadyRead(QByteArray data);
+    // A frame went out to the device for the first time (not a resend); `flag`
+    // is its reply pattern. A frame dropped while the link is closed, or
+    // replaced in the queue by a newer one, never goes out.
+    void CommunicationSent(QByteArray flag);
 
 public slots:
     void init();

@@ -6,6 +6,7 @@ int *AwaitedAnswers::countOf(ReplyMeaning meaning)
 {
     switch (meaning) {
     case ReplyMeaning::MemoryStored: return &memoriesStored;
+    case ReplyMeaning::MemoryRecalled: return &memoriesRecalled;
     case ReplyMeaning::CopyDone: return &copies;
     case ReplyMeaning::EffectStored: return &effectsStored;
     default: return nullptr;
@@ -34,5 +35,5 @@ bool AwaitedAnswers::take(ReplyMeaning meaning)
 
 void AwaitedAnswers::clear()
 {
-    memoriesStored = copies = effectsStored = 0;
+    memoriesStored = memoriesRecalled = copies = effectsStored = 0;
 }

@@ -14,14 +14,20 @@ void DumpReading::stop()
 {
     pending = false;
     previous.clear();
+    loaded.clear();
 }
 
 DumpReading::Outcome DumpReading::take(const QByteArray &dump, qint64 nowMs)
 {
-    if (!pending)
-        return Ignore;
+    if (!pending) {
+        if (loaded.isEmpty() || dump == loaded)
+            return Ignore;
+        start(DeviceChanged, nowMs);
+    }
     if (dump == previous) {
-        stop();
+        pending = false;
+        previous.clear();
+        loaded = dump;
         return Load;
     }
     if (why == Connect && nowMs - startedMs > ConnectLimitMs) {

@@ -9,7 +9,10 @@
 //
 // Dumps also disagree when a control moves on the mixer between them: a
 // mixer in use is read for as long as it takes. Only a Connect has a limit;
-// a session that runs keeps what it loaded last until two dumps agree.
+// a session that runs keeps what it loaded last until two dumps agree. Two
+// answers to one request sent again may agree in the middle of the motion:
+// a dump that comes after a load and differs from it shows that the mixer
+// has moved on since, and is read on, quietly, to its last state.
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -18,7 +21,7 @@ class DumpReading
 {
 public:
     enum Outcome {
-        Ignore,     // no dump is wanted: a repeated or stray one
+        Ignore,     // no dump is wanted: one of the state loaded, or of no session
         AskAgain,   // ask the device for its dump once more
         Load,       // this dump is the device's state
         GiveUp      // no state could be trusted in time: the Connect failed
@@ -27,7 +30,7 @@ public:
     // while one runs keeps the strongest cause, and what it shows when done
     // follows it.
     enum Cause {
-        DeviceChanged,    // the device asked for its state to be read again
+        DeviceChanged,    // the device asked for its state to be read again, or showed it changed
         MemoryRecalled,   // a user memory was recalled
         Connect           // a new session: the device answered the hello
     };
@@ -37,7 +40,8 @@ public:
     // A dump is wanted, from now on: dumps read before are forgotten, since
     // the state may have changed since them.
     void start(Cause cause, qint64 nowMs);
-    // No dump is wanted any more: the session ended.
+    // The session ended: no dump is wanted any more, and the state loaded
+    // in it is no state of the next.
     void stop();
     bool isPending() const { return pending; }
     // What asked for the reading running or last done.
@@ -51,6 +55,7 @@ private:
     Cause why = DeviceChanged;
     qint64 startedMs = 0;
     QByteArray previous;
+    QByteArray loaded;   // the dump loaded last in this session
 };
 
 #endif // DUMPREADING_H

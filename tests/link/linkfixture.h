@@ -18,6 +18,7 @@ class LinkRecorder : public QObject
 public:
     QList<int> statuses;
     QList<QByteArray> reads;
+    QList<QByteArray> sent;   // the reply patterns of the frames that went out
     QByteArray allRead() const
     {
         QByteArray all;
@@ -28,6 +29,7 @@ public:
 public slots:
     void onCheckout(int status) { statuses.append(status); }
     void onRead(const QByteArray &data) { reads.append(data); }
+    void onSent(const QByteArray &pattern) { sent.append(pattern); }
 };
 
 struct LinkFixture
@@ -46,6 +48,8 @@ struct LinkFixture
                          &recorder, &LinkRecorder::onCheckout);
         QObject::connect(link.get(), &CommunicationThread::ReadyRead,
                          &recorder, &LinkRecorder::onRead);
+        QObject::connect(link.get(), &CommunicationThread::CommunicationSent,
+                         &recorder, &LinkRecorder::onSent);
         setAddress(QStringLiteral("127.0.0.1"), QString::number(mixer.port()));
     }
     ~LinkFixture()

@@ -756,6 +756,34 @@ private slots:
         QCOMPARE(f.mixer.frames(), QList<QByteArray>({writes.first()}));
     }
 
+    // The link says which frames went out to the device, each once: not one
+    // dropped while it is closed, nor one a newer frame replaced in the
+    // queue, nor a resend; a frame sent anew after its like was answered is
+    // a frame of its own.
+    void framesThatWentOutAreReportedOnce()
+    {
+        LinkFixture f;
+        const QByteArray mute = handParamFrame(2, 0x02, 0x7F);
+        const QByteArray fader = handParamFrame(2, 0x01, 100);
+        const QByteArray newerFader = handParamFrame(2, 0x01, 120);
+        f.write(handParamPattern(mute), mute);   // not opened yet
+        QVERIFY(f.openWithFrameInFlight(mute, handParamPattern(mute)));
+        f.write(handParamPattern(fader), fader);
+        f.write(handParamPattern(newerFader), newerFader);
+        for (int tick = 0; tick < 3; ++tick)
+            f.tick();
+        QVERIFY(f.mixer.waitForFrames(2));
+        QCOMPARE(f.mixer.frames(), (QList<QByteArray>{mute, mute}));   // sent again
+        sendAndPoll(f, handParamPattern(mute));
+        QVERIFY(f.mixer.waitForFrames(3));
+        sendAndPoll(f, handParamPattern(newerFader));
+        f.write(handParamPattern(mute), mute);
+        QVERIFY(f.mixer.waitForFrames(4));
+        QCOMPARE(f.mixer.frames(), (QList<QByteArray>{mute, mute, newerFader, mute}));
+        QTRY_COMPARE(f.recorder.sent, (QList<QByteArray>{handParamPattern(mute), handParamPattern(newerFader),
+                                                         handParamPattern(mute)}));
+    }
+
     void writesDroppedWhileClosedOrEmpty()
     {
         LinkFixture f;

@@ -102,18 +102,24 @@ private slots:
     void presetAcceptanceNeedsAnUpload();
     void dumpsLoadOnlyWhenTwoAgree_data();
     void dumpsLoadOnlyWhenTwoAgree();
+    void connectWithoutAgreeingDumpsTimesOut_data();
     void connectWithoutAgreeingDumpsTimesOut();
     void runningSessionOutlastsDumpsThatDisagree();
     void boxAfterADumpFollowsWhatAskedForIt_data();
     void boxAfterADumpFollowsWhatAskedForIt();
+    void windowAfterADumpInOneRead_data();
+    void windowAfterADumpInOneRead();
     void oneBoxForEachAction_data();
     void oneBoxForEachAction();
-    void dumpNotAskedForLoadsNothing();
+    void dumpAfterALoad();
+    void dumpsBeforeAReReadAreForgotten();
     void helloAnsweredTwiceIsOneSession();
 
 private:
     QList<QByteArray> sentFrames() const;
     void connectDevice();
+    // The link sent a frame with this reply pattern to the device.
+    void linkSent(const QByteArray &pattern);
 
     TemporaryWorkDir *workDir = nullptr;
     MainWindow *window = nullptr;
@@ -147,6 +153,11 @@ void TestReplyWindow::cleanup()
 QList<QByteArray> TestReplyWindow::sentFrames() const
 {
     return framesSent(*writes);
+}
+
+void TestReplyWindow::linkSent(const QByteArray &pattern)
+{
+    QVERIFY(QMetaObject::invokeMethod(window, "CommunicationSent", Q_ARG(QByteArray, pattern)));
 }
 
 // Hello reply and two dumps that agree: the device is linked and the model loaded.
@@ -255,8 +266,10 @@ void TestReplyWindow::levelReports()
     QFETCH(QStringList, messages);
 
     connectDevice();
-    if (!messages.isEmpty())
+    if (!messages.isEmpty()) {
         window->findChild<QAction *>("action_S2")->trigger();
+        linkSent(systemPattern(SystemCommand::StoreMemory, 2));
+    }
     parts->watchdog->stop();   // to see whether the read restarts it
     if (parameterPage)
         window->enterInterface(0);
@@ -305,6 +318,7 @@ void TestReplyWindow::copyDone()
     emit parts->mainView->CommunicationWrite(systemPattern(SystemCommand::CopyChannel, target),
                                              makeFrame(ParamType::SystemCommand,
                                                        SystemCommand::CopyChannel, target));
+    linkSent(systemPattern(SystemCommand::CopyChannel, target));
     window->setEnabled(false);
     currentChannel = 0;                // the copy must not follow a later channel
     const ModelSnapshot before;
@@ -552,9 +566,18 @@ void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree()
 }
 
 // A Connect whose dumps have not agreed 15 s after the hello ends with the
-// time-out at the next dump that disagrees, and loads nothing.
+// time-out at the next dump that disagrees, and loads nothing; the device
+// asking to be read again meanwhile gives it no more time.
+void TestReplyWindow::connectWithoutAgreeingDumpsTimesOut_data()
+{
+    QTest::addColumn<bool>("rereads");   // the device asks to be read again every 2 s
+    QTest::newRow("dumps that disagree") << false;
+    QTest::newRow("dumps that disagree, re-reads between them") << true;
+}
+
 void TestReplyWindow::connectWithoutAgreeingDumpsTimesOut()
 {
+    QFETCH(bool, rereads);
     DrivenClock clock;
     QSignalSpy closes(window, &MainWindow::CommunicationClose);
     const ModelSnapshot before;
@@ -562,6 +585,8 @@ void TestReplyWindow::connectWithoutAgreeingDumpsTimesOut()
     QByteArray dump = testDump();
     for (qint64 at = 0; at <= DumpReading::ConnectLimitMs; at += 500) {
         clock.advance(at - clock.ms());
+        if (rereads && at % 2000 == 1000)
+            window->CommunicationData(hex("65827f"));
         dump[14] = char(at / 500);
         window->CommunicationData(DumpHeader + dump);
     }
@@ -606,31 +631,40 @@ void TestReplyWindow::runningSessionOutlastsDumpsThatDisagree()
 }
 
 // Only a new session is greeted, and only a recall the user asked for ends
-// with its box; a re-read the device asks for updates the pages quietly,
-// whenever it comes.
+// with its box, once however often the device answered it; a re-read the
+// device asks for, and a memory recalled on the mixer itself, update the
+// pages quietly, whenever they come.
 void TestReplyWindow::boxAfterADumpFollowsWhatAskedForIt_data()
 {
+    QTest::addColumn<int>("recallsSent");        // recalls the link sent for the user
     QTest::addColumn<QByteArrayList>("reads");   // before the two dumps that agree
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("Connect") << QByteArrayList{Hello} << QStringList{"设备连接完成！"};
+    const QByteArray recalled = hex("658234");
+    const QByteArray reread = hex("65827f");
+    QTest::newRow("Connect") << 0 << QByteArrayList{Hello} << QStringList{"设备连接完成！"};
     QTest::newRow("a re-read during the Connect")
-        << QByteArrayList{Hello, DumpHeader + testDump(), hex("65827f")} << QStringList{"设备连接完成！"};
-    QTest::newRow("a re-read in a running session") << QByteArrayList{hex("65827f")} << QStringList();
-    QTest::newRow("re-read twice") << QByteArrayList{hex("65827f"), hex("65827f")} << QStringList();
-    QTest::newRow("a memory recalled") << QByteArrayList{hex("658234")} << QStringList{"数据更新完成!"};
+        << 0 << QByteArrayList{Hello, DumpHeader + testDump(), reread} << QStringList{"设备连接完成！"};
+    QTest::newRow("a re-read in a running session") << 0 << QByteArrayList{reread} << QStringList();
+    QTest::newRow("re-read twice") << 0 << QByteArrayList{reread, reread} << QStringList();
+    QTest::newRow("a memory recalled") << 1 << QByteArrayList{recalled} << QStringList{"数据更新完成!"};
+    QTest::newRow("a recall answered three times")
+        << 1 << QByteArrayList{recalled, recalled, recalled} << QStringList{"数据更新完成!"};
+    QTest::newRow("a memory recalled on the mixer itself") << 0 << QByteArrayList{recalled} << QStringList();
     QTest::newRow("a re-read while a recall is read")
-        << QByteArrayList{hex("658234"), DumpHeader + testDump(), hex("65827f")}
-        << QStringList{"数据更新完成!"};
+        << 1 << QByteArrayList{recalled, DumpHeader + testDump(), reread} << QStringList{"数据更新完成!"};
     QTest::newRow("a recall after a re-read")
-        << QByteArrayList{hex("65827f"), hex("658234")} << QStringList{"数据更新完成!"};
+        << 1 << QByteArrayList{reread, recalled} << QStringList{"数据更新完成!"};
 }
 
 void TestReplyWindow::boxAfterADumpFollowsWhatAskedForIt()
 {
+    QFETCH(int, recallsSent);
     QFETCH(QByteArrayList, reads);
     QFETCH(QStringList, boxes);
     if (reads.first() != Hello)
         connectDevice();
+    for (int i = 0; i < recallsSent; ++i)
+        linkSent(systemPattern(SystemCommand::RecallMemory, 3));
     for (const QByteArray &read : reads)
         window->CommunicationData(read);
     QVERIFY(this->boxes->texts.isEmpty());
@@ -643,9 +677,46 @@ void TestReplyWindow::boxAfterADumpFollowsWhatAskedForIt()
     QCOMPARE(sentFrames().count(syncDone()), 1);
 }
 
+// The window stays the user's through a re-read the device asked for: only
+// a Connect and a recall lock it, when their dump comes in one read, until
+// the next level report.
+void TestReplyWindow::windowAfterADumpInOneRead_data()
+{
+    QTest::addColumn<QByteArray>("read");     // what asked for the state; empty: nothing
+    QTest::addColumn<bool>("recallSent");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("Connect") << Hello << false << false;
+    QTest::newRow("a memory recalled") << hex("658234") << true << false;
+    QTest::newRow("a re-read") << hex("65827f") << false << true;
+    QTest::newRow("a memory recalled on the mixer itself") << hex("658234") << false << true;
+    QTest::newRow("a dump of a changed state") << QByteArray() << false << true;
+}
+
+void TestReplyWindow::windowAfterADumpInOneRead()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(bool, recallSent);
+    QFETCH(bool, enabled);
+    if (read != Hello)
+        connectDevice();
+    if (recallSent)
+        linkSent(systemPattern(SystemCommand::RecallMemory, 3));
+    if (!read.isEmpty())
+        window->CommunicationData(read);
+    QByteArray other = testDump();
+    other[14] = char(99);
+    window->CommunicationData(DumpHeader + other);
+    window->CommunicationData(DumpHeader + other);
+    QCOMPARE(parts->shownFader(0), 99);
+    QCOMPARE(window->isEnabled(), enabled);
+    window->CommunicationData(hex("39b54050"));
+    QVERIFY(window->isEnabled());
+}
+
 // The device answers every copy of a frame the link sent again: one box
-// for each action of the user's, the first answer; none for an answer that
-// no action awaits.
+// for each frame the link sent for an action of the user's, the first
+// answer; none for an answer that no frame sent awaits, such as that of a
+// frame the link never sent (dropped while closed, replaced in its queue).
 void TestReplyWindow::oneBoxForEachAction_data()
 {
     QTest::addColumn<QByteArray>("pattern");   // of the frame the user's action sent
@@ -666,34 +737,68 @@ void TestReplyWindow::oneBoxForEachAction()
     QFETCH(QString, box);
     connectDevice();
     window->CommunicationData(answer);
+    // A frame the page gave the link that never went out.
+    emit parts->mainView->CommunicationWrite(pattern, QByteArray("frame"));
+    window->CommunicationData(answer);
     QVERIFY(boxes->texts.isEmpty());
 
-    emit parts->mainView->CommunicationWrite(pattern, QByteArray("frame"));
+    linkSent(pattern);
     window->CommunicationData(answer);
     window->CommunicationData(answer + hex("39b51020") + answer);
     QCOMPARE(boxes->texts, QStringList{box});
 
-    // Two actions, each answered three times.
-    emit parts->mainView->CommunicationWrite(pattern, QByteArray("frame"));
-    emit parts->mainView->CommunicationWrite(pattern, QByteArray("frame"));
+    // Two frames sent, each answered three times.
+    linkSent(pattern);
+    linkSent(pattern);
     for (int i = 0; i < 6; ++i)
         window->CommunicationData(answer);
     QCOMPARE(boxes->texts, QStringList({box, box, box}));
 }
 
-// A dump sent again, or one nobody asked for, loads nothing: the state was
-// read, and no second message says so.
-void TestReplyWindow::dumpNotAskedForLoadsNothing()
+// A dump sent again, of the state loaded, loads nothing: the state was read,
+// and no second message says so. One that differs shows that the mixer has
+// changed since: it is read on quietly, until two dumps agree.
+void TestReplyWindow::dumpAfterALoad()
 {
     connectDevice();
     const ModelSnapshot before;
+    window->CommunicationData(DumpHeader + testDump());
+    window->CommunicationData(DumpHeader + testDump());
+    QVERIFY(ModelSnapshot() == before);
+    QVERIFY(sentFrames().isEmpty());
+
     QByteArray other = testDump();
     other[14] = char(77);
     window->CommunicationData(DumpHeader + other);
-    window->CommunicationData(DumpHeader + other);
     QVERIFY(ModelSnapshot() == before);
+    QCOMPARE(sentFrames(), QList<QByteArray>{dumpRequest()});
+    window->CommunicationData(DumpHeader + other);
+    QCOMPARE(parts->shownFader(0), 77);
+    QCOMPARE(sentFrames(), (QList<QByteArray>{dumpRequest(), syncDone()}));
     QVERIFY(boxes->texts.isEmpty());
-    QVERIFY(sentFrames().isEmpty());
+    QVERIFY(window->isEnabled());
+}
+
+// Dumps read before the device asked to be read again hold a state from
+// before its change: a dump of that state still on its way agrees with
+// them, and must not be loaded.
+void TestReplyWindow::dumpsBeforeAReReadAreForgotten()
+{
+    connectDevice();
+    QByteArray old = testDump();
+    old[14] = char(10);
+    QByteArray changed = testDump();
+    changed[14] = char(20);
+    window->CommunicationData(hex("65827f"));
+    window->CommunicationData(DumpHeader + old);
+    window->CommunicationData(hex("65827f"));
+    window->CommunicationData(DumpHeader + old);
+    QCOMPARE(parts->shownFader(0), 200);
+    QVERIFY(!sentFrames().contains(syncDone()));
+    window->CommunicationData(DumpHeader + changed);
+    window->CommunicationData(DumpHeader + changed);
+    QCOMPARE(parts->shownFader(0), 20);
+    QCOMPARE(sentFrames().count(syncDone()), 1);
 }
 
 // A hello sent again before its answer was read is answered twice: one
