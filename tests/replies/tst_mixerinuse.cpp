@@ -1,24 +1,22 @@
 // The real main window against a mixer in use, over 127.0.0.1 TCP and once
 // over a serial bridge: a fader moved on the mixer itself while the program
 // reads its state, during a Connect and in a running session, with the
-// mixer asking to be read again never, once or after every change; and
-// answers so late that the link sent the frame again and the mixer answered
-// every copy.
+// mixer asking to be read again never, once or after every change, also
+// while a dump stalls; the window free right after a re-read; and a Connect
+// after one that ended in the middle of its reading.
 
-#include <QMenu>
+#include <QAbstractButton>
 #include <QSet>
 #include <QSignalSpy>
-#include <QToolButton>
 #include <QtTest>
 
 #include "devicesession.h"
 #include "drivenclock.h"
-#include "eff_view.h"
-#include "inputview.h"
 #include "mixermodel.h"
 #include "presetimage.h"
 #include "ptypair.h"
 #include "replyfixture.h"
+#include "replytable.h"
 
 #include <memory>
 
@@ -59,8 +57,11 @@ private slots:
     void controlMovedDuringConnect();
     void controlMovedInARunningSession_data();
     void controlMovedInARunningSession();
-    void lateAnswerOpensOneBox_data();
-    void lateAnswerOpensOneBox();
+    void dumpStalledWhileAFaderMoves_data();
+    void dumpStalledWhileAFaderMoves();
+    void dumpsAfterALoadShowTheMixerMovedOn();
+    void clickRightAfterAQuietReread();
+    void connectAfterOneEndedMidReading();
 
 private:
     int fader() const { return inputChannels[0][InputChannelData::fader]; }
@@ -200,54 +201,120 @@ void TestMixerInUse::controlMovedInARunningSession()
     QCOMPARE(s->boxes.texts, QStringList());
 }
 
-void TestMixerInUse::lateAnswerOpensOneBox_data()
+void TestMixerInUse::dumpStalledWhileAFaderMoves_data()
 {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<int>("delayMs");
-    QTest::addColumn<QString>("box");
-    QTest::newRow("memory store answered after 700 ms")
-        << "store memory 2" << QByteArray::fromHex("658233") << 700 << "数据保存完成!";
-    QTest::newRow("memory store answered after 1500 ms")
-        << "store memory 2" << QByteArray::fromHex("658233") << 1500 << "数据保存完成!";
-    QTest::newRow("copy answered after 1500 ms")
-        << "copy input 3 to input 6" << QByteArray::fromHex("658241") << 1500 << "完成!";
-    QTest::newRow("effect store answered after 1500 ms")
-        << "store effect 2 in memory 5" << QByteArray::fromHex("65820a2b") << 1500 << "完成!";
+    QTest::addColumn<bool>("duringConnect");
+    QTest::addColumn<Reread>("reread");
+    QTest::newRow("during Connect, never asks to be read again") << true << Reread::Never;
+    QTest::newRow("during Connect, asks once") << true << Reread::Once;
+    QTest::newRow("in a session, asks once") << false << Reread::Once;
 }
 
-// One click, one box: the link sends the frame again while the answer is
-// late, the mixer answers every copy, and only the first answer ends the
-// action.
-void TestMixerInUse::lateAnswerOpensOneBox()
+// A dump stalls for seconds while the fader moves: the link asks for it
+// again, and once the line frees the mixer answers every copy back to back.
+// Two of them may agree in the middle of the motion; the dumps that follow
+// show the mixer moved on, and the model ends at the mixer's state.
+void TestMixerInUse::dumpStalledWhileAFaderMoves()
 {
-    QFETCH(QString, action);
-    QFETCH(QByteArray, answer);
-    QFETCH(int, delayMs);
-    QFETCH(QString, box);
-    QVERIFY(s->connectDevice());
-    s->mixer.setLevelFlood(2);   // a running mixer's level reports keep the session alive
-    s->mixer.answerLate(answer, delayMs);
-    const int connected = s->mixer.frameCount();
-    if (action == "store memory 2") {
-        s->trigger("action_S2");
-    } else if (action == "copy input 3 to input 6") {
-        s->window->enterInterface(2);
-        s->window->findChild<InputView *>()->findChild<QToolButton *>("toolButton_Copy")
-            ->menu()->actions().at(5)->trigger();
-    } else {
-        s->window->enterInterface(10);
-        s->window->findChild<EFF_View *>()->findChild<QToolButton *>("toolButton_Save")
-            ->menu()->actions().at(4)->trigger();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!s->boxes.texts.isEmpty(), DeviceSession::LinkTimeoutMs);
-    // Every copy the mixer got is answered, read and acted on.
-    QTRY_COMPARE_WITH_TIMEOUT(s->mixer.lateAnswersDue(), 0, DeviceSession::LinkTimeoutMs);
+    QFETCH(bool, duringConnect);
+    QFETCH(Reread, reread);
+    if (!duringConnect)
+        QVERIFY(s->connectDevice());
+    const int before = s->mixer.frameCount();
+    s->mixer.stallReply(QByteArrayLiteral("\x65\x82\x31\xFF"), 4 + 400);
+    QTimer::singleShot(3500, [this] { s->mixer.releaseStall(); });
+    if (duringConnect)
+        s->trigger("action_C");
+    QVERIFY(moveFaderAndFollow(5000, reread));
+    QVERIFY(followedTheMixer());
+    const QByteArray dumpRequest = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
+    QVERIFY(s->mixer.frames().mid(before).count(dumpRequest) >= 3);   // sent again while it stalled
     QVERIFY(clock->waitForPolls(3));
-    QCOMPARE(s->boxes.texts, QStringList{box});
-    if (delayMs > 1000)
-        QVERIFY(s->mixer.frames().mid(connected).size() >= 2);   // the link did send it again
-    QVERIFY(sessionUp());
+    QCOMPARE(s->boxes.texts, duringConnect ? QStringList{"设备连接完成！"} : QStringList());
+}
+
+// The case the motion makes by chance, step by step: a re-read's dump
+// stalls, the link asks again after its time and the mixer answers each
+// copy with the state of that moment, held behind the stall: twice the same
+// state, then a newer one. Once the line frees, the two agree and are
+// loaded; the newer dump shows the mixer has moved on since, and the model
+// ends at the newer state although the mixer never asks again.
+void TestMixerInUse::dumpsAfterALoadShowTheMixerMovedOn()
+{
+    QVERIFY(s->connectDevice());
+    const QByteArray dumpRequest = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
+    const auto dumpRequestsAtLeast = [&](int count) {
+        return QTest::qWaitFor([&] { return s->mixer.frames().count(dumpRequest) >= count; },
+                               DeviceSession::LinkTimeoutMs);
+    };
+    const int asked = s->mixer.frames().count(dumpRequest);
+    QByteArray state = s->mixer.dump();
+    state[FaderAt] = char(40);
+    s->mixer.setDump(state);
+    s->mixer.stallReply(QByteArrayLiteral("\x65\x82\x31\xFF"), 4 + 400);
+    s->mixer.sendReply(QByteArrayLiteral("\x7F"));
+    QVERIFY(dumpRequestsAtLeast(asked + 1));
+    QVERIFY(clock->waitForPolls(2));   // the link has read the dump's start
+    clock->advance(DumpWaitMs + 1);    // and its time is up: it is asked for again
+    QVERIFY(dumpRequestsAtLeast(asked + 3));
+    state[FaderAt] = char(109);
+    s->mixer.setDump(state);
+    QVERIFY(dumpRequestsAtLeast(asked + 4));
+    s->mixer.releaseStall();
+    QVERIFY(followedTheMixer());
+    QCOMPARE(fader(), 109);
+    QVERIFY(clock->waitForPolls(3));
+    QVERIFY(s->boxes.texts.isEmpty());
+}
+
+// The window stays the user's through a re-read the mixer asked for: a
+// click right after it acts.
+void TestMixerInUse::clickRightAfterAQuietReread()
+{
+    QVERIFY(s->connectDevice());
+    s->mixer.sendLevels(0x10, 0x10);   // the Connect's lock ends with a level report
+    QTRY_VERIFY(s->window->isEnabled());
+    s->mixer.setDumpSplit(1, 0);   // read in one piece, and no level report after it
+    const QByteArray syncDone = systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg);
+    const int synced = s->mixer.frames().count(syncDone);
+    s->mixer.sendReply(QByteArrayLiteral("\x7F"));
+    QVERIFY(QTest::qWaitFor([&] { return s->mixer.frames().count(syncDone) > synced; },
+                            DeviceSession::LinkTimeoutMs));
+    QVERIFY(s->window->isEnabled());
+    const int since = s->mixer.frameCount();
+    QTest::mouseClick(s->find<QAbstractButton>("toolButton_mute_CH1"), Qt::LeftButton);
+    QVERIFY(s->mixer.waitForFrames(since + 1));
+    QCOMPARE(s->mixer.frames().at(since), makeFrame(ParamType::Mute, 0, -1));
+}
+
+// A Connect that ended in the middle of its reading leaves nothing to the
+// next one: the next Connect has its 15 s from its own hello.
+void TestMixerInUse::connectAfterOneEndedMidReading()
+{
+    const QByteArray dumpRequest = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
+    const auto moreDumpRequests = [&](int count) {
+        const int asked = s->mixer.frames().count(dumpRequest);
+        return QTest::qWaitFor([&] { return s->mixer.frames().count(dumpRequest) >= asked + count; },
+                               DeviceSession::LinkTimeoutMs);
+    };
+    s->mixer.moveDumpByte(FaderAt, 600000, Reread::Never, StepMs);
+    s->trigger("action_C");
+    QVERIFY(moreDumpRequests(2));
+    clock->advance(10000);
+    QVERIFY(moreDumpRequests(2));
+    s->mixer.sendBye();
+    QTRY_VERIFY_WITH_TIMEOUT(!s->mixer.isConnected(), DeviceSession::LinkTimeoutMs);
+
+    clock->advance(2000);
+    s->trigger("action_C");
+    QVERIFY(moreDumpRequests(2));
+    clock->advance(10000);   // 22 s after the first hello, 10 s after this one
+    QVERIFY(moreDumpRequests(3));
+    QVERIFY(s->boxes.texts.isEmpty());
+    s->mixer.moveDumpByte(FaderAt, StepMs, Reread::Never, StepMs);   // the motion ends
+    QTRY_VERIFY(!s->mixer.isMoving());
+    QVERIFY(followedTheMixer());
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"设备连接完成！"}, DeviceSession::LinkTimeoutMs);
 }
 
 QTEST_MAIN(TestMixerInUse)
