@@ -2,7 +2,8 @@
 // time, go through both readers of device bytes: the link check's, and the
 // one reader of replies (with what the link learns of replies on their way
 // and given up) and the dispatcher's handling of its whole replies. Every
-// completed dump goes through the dump reading and the dump and preset
+// completed dump goes through the dump reading (which reads on by itself
+// whenever a dump differs from the state loaded) and the dump and preset
 // codecs, and every 934/968-byte window of the input through the codecs and
 // the preset range check.
 //
@@ -84,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     DumpReading dumps;
     dumps.start(DumpReading::Connect, 0);
     QByteArray lastDump;
+    QByteArray loadedDump;
     qint64 now = 0;
     size_t pos = 0;
     while (pos + 3 <= size) {
@@ -115,17 +117,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
         dispatchReplies(replies, [&](const ReplyEvent &e) {
             switch (e.kind) {
-            case ReplyEvent::DumpComplete:
+            case ReplyEvent::DumpComplete: {
                 check(e.data.size() == DeviceDumpSize);
-                // A dump loads only when it is the one before it again.
-                if (dumps.take(e.data, now) == DumpReading::Load)
+                // A dump loads only when it is the one before it again; one
+                // of the state loaded, while no reading runs, is no news.
+                const bool reading = dumps.isPending();
+                const DumpReading::Outcome outcome = dumps.take(e.data, now);
+                if (outcome == DumpReading::Load) {
                     check(e.data == lastDump);
-                if (!dumps.isPending())
-                    dumps.start(DumpReading::DeviceChanged, now);
+                    loadedDump = e.data;
+                }
+                if (!reading && e.data == loadedDump)
+                    check(outcome == DumpReading::Ignore);
                 lastDump = e.data;
                 parseDeviceDump(e.data);
                 checkImageRoundTrip();
                 break;
+            }
             case ReplyEvent::LevelReport:
                 check(e.left >= 0 && e.left <= 255 && e.right >= 0 && e.right <= 255);
                 break;
