@@ -27,15 +27,10 @@
 #include "fieldranges.h"
 #include "mixermodel.h"
 #include "replytable.h"
+#include "quietdebug.h"
 #include "spinuntil.h"
 
 namespace {
-
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg)
-        QTextStream(stderr) << message << "\n";
-}
 
 // A kind of frame: the model field it sends, and the frame and reply pattern
 // the model's builders make of it.

@@ -18,15 +18,10 @@
 #include "communicationthread.h"
 #include "fakemixer.h"
 #include "handframes.h"
+#include "quietdebug.h"
 #include "spinuntil.h"
 
 namespace {
-
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg)
-        QTextStream(stderr) << message << "\n";
-}
 
 long residentKb()
 {
