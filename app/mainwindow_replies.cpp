@@ -253,7 +253,7 @@ void MainWindow::takeDump(const ReplyEvent &reply)
 {
     switch (dumpReading.take(reply.data, linkClockMs())) {
     case DumpReading::Ignore:
-        qDebug() << "dump of the state loaded";
+        qDebug() << "dump of the state loaded, or of no session";
         break;
     case DumpReading::AskAgain:
         sendDumpRequest();
