@@ -17,7 +17,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "ch340ports.h"
@@ -25,9 +24,10 @@
 #include "communicationthread.h"
 #include "fakemixer.h"
 #include "fieldranges.h"
+#include "mixerclock.h"
 #include "mixermodel.h"
-#include "replytable.h"
 #include "quietdebug.h"
+#include "replytable.h"
 #include "spinuntil.h"
 
 namespace {
@@ -102,27 +102,20 @@ int main(int argc, char *argv[])
         out << "cannot listen on 127.0.0.1\n";
         return 1;
     }
-    // One clock for this thread's times and the mixer's: a frame's arrival is
-    // taken in the mixer's thread, which answers it there and then.
-    const auto started = std::chrono::steady_clock::now();
+    const MixerClock clock(mixer);
     const int levelReportsPerSecond = 1;
     const qint64 levelPeriodNs = 1000000000 / levelReportsPerSecond;
     mixer.setLevelFlood(levelReportsPerSecond);
     std::unique_ptr<CommunicationThread> link(new CommunicationThread);
-    const auto nsSinceStart = [started](std::chrono::steady_clock::time_point t) {
-        return qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(t - started).count());
-    };
-    const auto elapsedNs = [&] { return nsSinceStart(std::chrono::steady_clock::now()); };
-    const auto frameArrivedNs = [&] { return nsSinceStart(mixer.lastFrameArrival()); };
     // The flood starts with this clock: its reports fall due whole periods after.
-    const auto levelPhaseNs = [&] { return elapsedNs() % levelPeriodNs; };
+    const auto levelPhaseNs = [&] { return clock.elapsedNs() % levelPeriodNs; };
 
     QList<int> statuses;
     QList<qint64> ackNs;   // when each acknowledgement reached this thread
     QObject::connect(link.get(), &CommunicationThread::CommunicationCheckout, &app, [&](int status) {
         statuses.append(status);
         if (status == LinkAcknowledged)
-            ackNs.append(elapsedNs());
+            ackNs.append(clock.elapsedNs());
     });
     const auto write = [&](const QByteArray &pattern, const QByteArray &frame) {
         QMetaObject::invokeMethod(link.get(), "Write", Qt::QueuedConnection,
@@ -191,7 +184,7 @@ int main(int argc, char *argv[])
             const QByteArray frame = kind.frame(round);
             const int acks = ackNs.size();
             const int received = mixer.frameCount();
-            const qint64 writtenNs = elapsedNs();
+            const qint64 writtenNs = clock.elapsedNs();
             write(kind.pattern(), frame);
             write(nextPattern, next);
             qint64 answeredNs = 0;
@@ -200,7 +193,7 @@ int main(int argc, char *argv[])
                     return false;
                 // The frame behind waits for the acknowledgement at a later
                 // poll: an arrival read while one frame has come is this one's.
-                answeredNs = frameArrivedNs();
+                answeredNs = clock.frameArrivedNs();
                 return mixer.frameCount() == received + 1 && mixer.waitForFrames(received + 2, waitMs)
                     && spinUntil([&] { return ackNs.size() == acks + 2; }, waitMs)
                     && mixer.frames().mid(received) == QList<QByteArray>({frame, next});
@@ -211,7 +204,7 @@ int main(int argc, char *argv[])
                 return 1;
             }
             kind.ackMs.append((ackNs.at(acks) - writtenNs) / 1e6);
-            kind.nextMs.append((frameArrivedNs() - answeredNs) / 1e6);
+            kind.nextMs.append((clock.frameArrivedNs() - answeredNs) / 1e6);
         }
     }
 

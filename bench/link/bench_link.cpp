@@ -11,13 +11,13 @@
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "ch340ports.h"
 #include "communicationthread.h"
 #include "fakemixer.h"
 #include "handframes.h"
+#include "mixerclock.h"
 #include "quietdebug.h"
 #include "spinuntil.h"
 
@@ -51,21 +51,14 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::unique_ptr<CommunicationThread> link(new CommunicationThread);
-    // One clock for this thread's times and the mixer's: the frames' arrival
-    // is taken in the mixer's thread, free of the hop of its queued signal.
-    const auto started = std::chrono::steady_clock::now();
-    const auto nsSinceStart = [started](std::chrono::steady_clock::time_point t) {
-        return qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(t - started).count());
-    };
-    const auto elapsedNs = [&] { return nsSinceStart(std::chrono::steady_clock::now()); };
-    const auto frameArrivedNs = [&] { return nsSinceStart(mixer.lastFrameArrival()); };
+    const MixerClock clock(mixer);
 
     QList<int> statuses;
     qint64 lastAckNs = 0;
     QObject::connect(link.get(), &CommunicationThread::CommunicationCheckout, &app, [&](int status) {
         statuses.append(status);
         if (status == LinkAcknowledged)
-            lastAckNs = elapsedNs();
+            lastAckNs = clock.elapsedNs();
     });
 
     auto write = [&](const QByteArray &frame) {
@@ -94,14 +87,14 @@ int main(int argc, char *argv[])
     for (int i = 0; i < samples; ++i) {
         const int acks = statuses.count(LinkAcknowledged);
         const int received = mixer.frameCount();
-        const qint64 start = elapsedNs();
+        const qint64 start = clock.elapsedNs();
         write(handParamFrame(1, 0x01, quint8(i)));
         if (!mixer.waitForFrames(received + 1, 2000)
             || !spinUntil([&] { return statuses.count(LinkAcknowledged) > acks; }, 2000)) {
             out << "idle write not acknowledged\n";
             return 1;
         }
-        latenciesUs.append((frameArrivedNs() - start) / 1000.0);
+        latenciesUs.append((clock.frameArrivedNs() - start) / 1000.0);
     }
     std::sort(latenciesUs.begin(), latenciesUs.end());
     out << "idle Write -> device: " << samples << " samples, min " << latenciesUs.first()
@@ -113,21 +106,21 @@ int main(int argc, char *argv[])
     const int receivedBefore = mixer.frameCount();
     int maxQueue = 0;
     QByteArray lastFrame;
-    const qint64 burstStart = elapsedNs();
+    const qint64 burstStart = clock.elapsedNs();
     for (int i = 0; i < burst; ++i) {
         const qint64 due = burstStart + qint64(i) * 1000000;
-        while (elapsedNs() < due)
+        while (clock.elapsedNs() < due)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         lastFrame = handParamFrame(0, 0x01, quint8(i % 250 + 1));
         write(lastFrame);
         maxQueue = std::max(maxQueue, queueLength());
     }
-    const qint64 burstEnd = elapsedNs();
+    const qint64 burstEnd = clock.elapsedNs();
     // Drained once the last value reached the device and an acknowledgement
     // was reported after that (the report crosses threads after the queue empties).
     if (!spinUntil([&] {
             return queueLength() == 0 && mixer.frames().last() == lastFrame
-                && lastAckNs > frameArrivedNs();
+                && lastAckNs > clock.frameArrivedNs();
         }, 10000)) {
         out << "burst never drained, or the last value never reached the device\n";
         return 1;
@@ -136,7 +129,7 @@ int main(int argc, char *argv[])
         << "max queue length " << maxQueue << " (must stay <= 2), "
         << (mixer.frameCount() - receivedBefore) << " frames reached the device\n";
     out << "last value reached the device "
-        << (frameArrivedNs() - burstEnd) / 1000000.0 << " ms and was acknowledged "
+        << (clock.frameArrivedNs() - burstEnd) / 1000000.0 << " ms and was acknowledged "
         << (lastAckNs - burstEnd) / 1000000.0 << " ms after the last write\n";
     out << "time-outs: " << statuses.count(LinkTimeout) << "\n";
 
