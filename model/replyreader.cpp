@@ -228,8 +228,8 @@ void ReplyReader::giveUpHeld(Batch &batch, QVector<QByteArray> *givenUp)
 qint64 ReplyReader::deadline() const
 {
     const ReplyMatch match = matchReply(held.constData(), held.size(), false);
-    if (match.state == ReplyMatch::Found && held.size() >= replyLength(*match.row)) {
-        const int length = replyLength(*match.row);
+    const int length = match.state == ReplyMatch::Found ? replyLength(*match.row) : 0;
+    if (length > 0 && held.size() >= length) {
         const auto completed = std::find_if(arrivals.begin(), arrivals.end(),
                                             [length](const Arrival &a) { return a.end >= length; });
         return completed->atMs + ReplyWaitMs;
