@@ -69,6 +69,16 @@ private:
     {
         return framesSent(*writes).count(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg));
     }
+    // The dump requests the mixer received, and a wait until it has
+    // received `count` in all.
+    int dumpRequests() const
+    {
+        return s->mixer.frames().count(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg));
+    }
+    bool waitForDumpRequests(int count) const
+    {
+        return QTest::qWaitFor([&] { return dumpRequests() >= count; }, DeviceSession::LinkTimeoutMs);
+    }
     bool sessionUp() const
     {
         return s->window->windowTitle() == QLatin1String("Ostrell-Zuvidez V1.6 (Connect)");
@@ -220,15 +230,14 @@ void TestMixerInUse::dumpStalledWhileAFaderMoves()
     QFETCH(Reread, reread);
     if (!duringConnect)
         QVERIFY(s->connectDevice());
-    const int before = s->mixer.frameCount();
+    const int before = dumpRequests();
     s->mixer.stallReply(QByteArrayLiteral("\x65\x82\x31\xFF"), 4 + 400);
     QTimer::singleShot(3500, [this] { s->mixer.releaseStall(); });
     if (duringConnect)
         s->trigger("action_C");
     QVERIFY(moveFaderAndFollow(5000, reread));
     QVERIFY(followedTheMixer());
-    const QByteArray dumpRequest = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
-    QVERIFY(s->mixer.frames().mid(before).count(dumpRequest) >= 3);   // sent again while it stalled
+    QVERIFY(dumpRequests() - before >= 3);   // sent again while it stalled
     QVERIFY(clock->waitForPolls(3));
     QCOMPARE(s->boxes.texts, duringConnect ? QStringList{"设备连接完成！"} : QStringList());
 }
@@ -242,24 +251,19 @@ void TestMixerInUse::dumpStalledWhileAFaderMoves()
 void TestMixerInUse::dumpsAfterALoadShowTheMixerMovedOn()
 {
     QVERIFY(s->connectDevice());
-    const QByteArray dumpRequest = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
-    const auto dumpRequestsAtLeast = [&](int count) {
-        return QTest::qWaitFor([&] { return s->mixer.frames().count(dumpRequest) >= count; },
-                               DeviceSession::LinkTimeoutMs);
-    };
-    const int asked = s->mixer.frames().count(dumpRequest);
+    const int asked = dumpRequests();
     QByteArray state = s->mixer.dump();
     state[FaderAt] = char(40);
     s->mixer.setDump(state);
     s->mixer.stallReply(QByteArrayLiteral("\x65\x82\x31\xFF"), 4 + 400);
     s->mixer.sendReply(QByteArrayLiteral("\x7F"));
-    QVERIFY(dumpRequestsAtLeast(asked + 1));
+    QVERIFY(waitForDumpRequests(asked + 1));
     QVERIFY(clock->waitForPolls(2));   // the link has read the dump's start
     clock->advance(DumpWaitMs + 1);    // and its time is up: it is asked for again
-    QVERIFY(dumpRequestsAtLeast(asked + 3));
+    QVERIFY(waitForDumpRequests(asked + 3));
     state[FaderAt] = char(109);
     s->mixer.setDump(state);
-    QVERIFY(dumpRequestsAtLeast(asked + 4));
+    QVERIFY(waitForDumpRequests(asked + 4));
     s->mixer.releaseStall();
     QVERIFY(followedTheMixer());
     QCOMPARE(fader(), 109);
@@ -291,25 +295,19 @@ void TestMixerInUse::clickRightAfterAQuietReread()
 // next one: the next Connect has its 15 s from its own hello.
 void TestMixerInUse::connectAfterOneEndedMidReading()
 {
-    const QByteArray dumpRequest = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
-    const auto moreDumpRequests = [&](int count) {
-        const int asked = s->mixer.frames().count(dumpRequest);
-        return QTest::qWaitFor([&] { return s->mixer.frames().count(dumpRequest) >= asked + count; },
-                               DeviceSession::LinkTimeoutMs);
-    };
     s->mixer.moveDumpByte(FaderAt, 600000, Reread::Never, StepMs);
     s->trigger("action_C");
-    QVERIFY(moreDumpRequests(2));
+    QVERIFY(waitForDumpRequests(dumpRequests() + 2));
     clock->advance(10000);
-    QVERIFY(moreDumpRequests(2));
+    QVERIFY(waitForDumpRequests(dumpRequests() + 2));
     s->mixer.sendBye();
     QTRY_VERIFY_WITH_TIMEOUT(!s->mixer.isConnected(), DeviceSession::LinkTimeoutMs);
 
     clock->advance(2000);
     s->trigger("action_C");
-    QVERIFY(moreDumpRequests(2));
+    QVERIFY(waitForDumpRequests(dumpRequests() + 2));
     clock->advance(10000);   // 22 s after the first hello, 10 s after this one
-    QVERIFY(moreDumpRequests(3));
+    QVERIFY(waitForDumpRequests(dumpRequests() + 3));
     QVERIFY(s->boxes.texts.isEmpty());
     s->mixer.moveDumpByte(FaderAt, StepMs, Reread::Never, StepMs);   // the motion ends
     QTRY_VERIFY(!s->mixer.isMoving());
