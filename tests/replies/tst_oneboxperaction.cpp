@@ -2,8 +2,8 @@
 // 127.0.0.1: answers so late that the link sent the frame again and the
 // mixer answered every copy, a memory recall among them; a store clicked
 // while the link was closed, or replaced in the link's queue by the same
-// store, awaits nothing; and nothing awaited in one session opens a box in
-// the next.
+// store, awaits nothing; and nothing awaited in one session, nor sent as it
+// ended, opens a box in the next.
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -44,6 +44,7 @@ private slots:
     void storeClickedWhileClosedAwaitsNothing();
     void storeReplacedInTheQueueAwaitsNothing();
     void sessionEndForgetsAwaitedAnswers();
+    void storeSentAsTheSessionEndsAwaitsNothing();
 
 private:
     bool sessionUp() const
@@ -191,6 +192,30 @@ void TestOneBoxPerAction::sessionEndForgetsAwaitedAnswers()
 
     s->trigger("action_S3");
     QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"数据保存完成!"}, DeviceSession::LinkTimeoutMs);
+}
+
+// A store that goes out while the window ends the session (its time-out)
+// belongs to that session: what the link says of it after the end awaits
+// nothing in the next one.
+void TestOneBoxPerAction::storeSentAsTheSessionEndsAwaitsNothing()
+{
+    QVERIFY(s->connectDevice());
+    QVERIFY(clock->hold());   // the link waits in a poll
+    const int connected = s->mixer.frameCount();
+    s->trigger("action_S2");
+    s->window->CommunicationDetection();
+    clock->release();         // it sends the store, then closes
+    QVERIFY(s->mixer.waitForFrames(connected + 1));
+    QCOMPARE(s->mixer.frames().at(connected), storeFrame(2));
+    QTRY_VERIFY_WITH_TIMEOUT(!s->mixer.isConnected(), DeviceSession::LinkTimeoutMs);
+    QCOMPARE(s->boxes.texts, QStringList{"通信超时，请检查相应的接口!"});
+
+    s->mixer.clearFrames();
+    QVERIFY(s->connectDevice());
+    s->mixer.sendReply(StoreAnswer.mid(2));
+    QVERIFY(s->sendMarker());
+    QVERIFY(clock->waitForPolls(3));
+    QVERIFY(s->boxes.texts.isEmpty());
 }
 
 QTEST_MAIN(TestOneBoxPerAction)
