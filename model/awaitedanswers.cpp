@@ -1,16 +1,11 @@
 #include "awaitedanswers.h"
 
-#include "replytable.h"
+#include <algorithm>
 
 int *AwaitedAnswers::countOf(ReplyMeaning meaning)
 {
-    switch (meaning) {
-    case ReplyMeaning::MemoryStored: return &memoriesStored;
-    case ReplyMeaning::MemoryRecalled: return &memoriesRecalled;
-    case ReplyMeaning::CopyDone: return &copies;
-    case ReplyMeaning::EffectStored: return &effectsStored;
-    default: return nullptr;
-    }
+    const auto *kind = std::find(std::begin(ActionEnds), std::end(ActionEnds), meaning);
+    return kind == std::end(ActionEnds) ? nullptr : &counts[std::size_t(kind - std::begin(ActionEnds))];
 }
 
 void AwaitedAnswers::sent(const QByteArray &pattern)
@@ -35,5 +30,5 @@ bool AwaitedAnswers::take(ReplyMeaning meaning)
 
 void AwaitedAnswers::clear()
 {
-    memoriesStored = memoriesRecalled = copies = effectsStored = 0;
+    counts.fill(0);
 }

@@ -2,14 +2,19 @@
 #define AWAITEDANSWERS_H
 
 // The answers that end something the user did with a message: a memory
-// stored or recalled, a channel copied, effect settings stored. A late answer
-// makes the link send the frame again, and the device answers every copy it
-// gets; only the first answer to each frame the link sent is the action's
-// end.
+// stored or recalled, a channel copied, effect settings stored. Each frame
+// of such an action that the link sent awaits one answer of its kind, the
+// first that comes. A late answer makes the link send the frame again, and
+// the device answers every copy it gets: the answers beyond the ones
+// awaited end nothing. Answers are told apart only by their kind, since
+// they name no frame.
 
 #include <QByteArray>
 
-enum class ReplyMeaning : quint8;
+#include <array>
+#include <iterator>
+
+#include "replytable.h"
 
 class AwaitedAnswers
 {
@@ -24,12 +29,18 @@ public:
     void clear();
 
 private:
+    // The answers that end an action of the user's.
+    static constexpr ReplyMeaning ActionEnds[] = {
+        ReplyMeaning::MemoryStored,
+        ReplyMeaning::MemoryRecalled,
+        ReplyMeaning::CopyDone,
+        ReplyMeaning::EffectStored,
+    };
+
     int *countOf(ReplyMeaning meaning);
 
-    int memoriesStored = 0;
-    int memoriesRecalled = 0;
-    int copies = 0;
-    int effectsStored = 0;
+    // Answers awaited, one count for each of ActionEnds.
+    std::array<int, std::size(ActionEnds)> counts{};
 };
 
 #endif // AWAITEDANSWERS_H
