@@ -15,6 +15,9 @@ using OUT = OutputChannelData;
 
 constexpr int EqBandCode = 0x09;
 constexpr int FootSwitchChannel = 9;
+constexpr int FootSwitchCode = 0x5C;
+// Effect parameter p goes with code EffectParamCodeBase + p.
+constexpr int EffectParamCodeBase = 0x32;
 
 enum class Width { Byte, Be16, Block };
 enum class SubRule { Ignored, Offset, Zero, NonZero };
@@ -169,7 +172,7 @@ Param effectParam(int type, int channel, int sub)
         if (sub == ModProgramCode)
             return byteParam(channel, ModProgramCode, effectField(r, FX::modProgram));
         if (const int byte = effectParamByte(sub))
-            return byteParam(channel, 0x32 + sub, effectByte(r, byte));
+            return byteParam(channel, EffectParamCodeBase + sub, effectByte(r, byte));
         if (sub != 42)
             qDebug().noquote() << QStringLiteral("effect mode request error！！");
         return {};
@@ -197,7 +200,7 @@ Param resolveParam(int type, int channel, int sub)
         return channel == DigitalChannel ? byteParam(channel, 0x25, playDevice) : Param();
     case ParamType::FootSwitch:
         // A device-wide setting: always on channel byte 9, whatever page is shown.
-        return byteParam(FootSwitchChannel, 0x5C, footSwitch);
+        return byteParam(FootSwitchChannel, FootSwitchCode, footSwitch);
     case ParamType::EffectParam:
     case ParamType::EffectStore:
     case ParamType::EffectOnOff:
@@ -312,6 +315,83 @@ void appendSum(QByteArray &frame, int from)
     frame.append(char(sum));
 }
 
+// Where the device keeps a value a parameter frame carries: the model value
+// that the frame's value bytes from `at` on set (a BE16 value takes two).
+struct FrameTarget
+{
+    const qint32 *field = nullptr;
+    const quint8 *byte = nullptr;
+    int at = 0;
+    int width = 1;
+};
+
+// The table rows that send (channel, code).
+QVector<const Row *> rowsSending(int channel, int code)
+{
+    QVector<const Row *> found;
+    for (const Row &row : rows) {
+        const int codes = row.sub == SubRule::Offset ? row.subCount : 1;
+        if (channel >= row.firstChannel && channel <= row.lastChannel && code >= row.code
+            && code < row.code + codes)
+            found.append(&row);
+    }
+    return found;
+}
+
+QVector<FrameTarget> effectTargets(int channel, int code)
+{
+    EffectChannelData &r = effectChannels[channel - FirstEffectChannel];
+    if (code == ReverbProgramCode)
+        return {{&r[FX::reverbProgram]}};
+    if (code == ModProgramCode)
+        return {{&r[FX::modProgram]}};
+    for (const EngineSwitch &engine : engineSwitches) {
+        if (engine.code == code)
+            return {{nullptr, &r.params[engine.byte]}};
+    }
+    if (const int byte = effectParamByte(code - EffectParamCodeBase))
+        return {{nullptr, &r.params[byte]}};
+    return {};
+}
+
+// What the value bytes of a parameter frame (channel, code, value) set in
+// the model; empty when they set nothing the model holds, or when two rows
+// share the code and the frame cannot tell which it is.
+QVector<FrameTarget> frameTargets(int channel, int code, const QByteArray &value)
+{
+    if (channel < 0 || channel >= ChannelCount)
+        return {};
+    const qint32 *record = channelRecord(channel);
+    if (code == EqBandCode) {
+        // BAND, 00, Q, GAIN, FREQ (BE16)
+        const int band = value.isEmpty() ? -1 : quint8(value.at(0));
+        if (band < 0 || band >= sentBands(channel))
+            return {};
+        const EqBandFields f = eqBandFields(channel);
+        return {{record + f.q0 + band, nullptr, 2}, {record + f.gain0 + band, nullptr, 3},
+                {record + f.freq0 + band, nullptr, 4, 2}};
+    }
+    if (channel == FootSwitchChannel && code == FootSwitchCode)
+        return {{&footSwitch}};
+    if (isEffectReturnChannel(channel) && code >= EffectParamCodeBase)
+        return effectTargets(channel, code);
+    const QVector<const Row *> found = rowsSending(channel, code);
+    if (found.size() != 1)
+        return {};
+    const Row &row = *found.first();
+    const int field = row.field + code - row.code;
+    switch (row.width) {
+    case Width::Byte:
+        return {{record + field}};
+    case Width::Be16:
+        return {{record + field, nullptr, 0, 2}};
+    case Width::Block:
+        return {{record + field}, {record + field + 1, nullptr, 1}, {record + field + 2, nullptr, 2},
+                {record + field + 3, nullptr, 3}};
+    }
+    return {};
+}
+
 } // namespace
 
 QByteArray makeParamFrame(int channel, int code, const QByteArray &value)
@@ -386,6 +466,33 @@ int replyCode(int type, int channel, int sub)
     if (type != ParamType::FootSwitch && (channel < 0 || channel >= ChannelCount))
         return -1;
     return resolveParam(type, channel, sub).code;
+}
+
+QByteArray applyFrameToDump(const QByteArray &dump, const QByteArray &frame)
+{
+    constexpr int LenAt = FrameHeaderSize;
+    constexpr int ValueAt = LenAt + 3;   // after LEN, CH and CODE
+    if (dump.size() != DeviceDumpSize || frame.size() <= ValueAt
+        || !frame.startsWith(QByteArray::fromRawData(reinterpret_cast<const char *>(FrameHeader),
+                                                     FrameHeaderSize))
+        || quint8(frame.at(LenAt)) != frame.size() - LenAt - 1)
+        return dump;
+    quint8 sum = 0;
+    for (int i = LenAt + 1; i < frame.size() - 1; ++i)
+        sum += quint8(frame.at(i));
+    if (sum != quint8(frame.back()))
+        return dump;
+    const QByteArray value = frame.mid(ValueAt, frame.size() - ValueAt - 1);
+    const QVector<FrameTarget> targets = frameTargets(quint8(frame.at(LenAt + 1)), quint8(frame.at(LenAt + 2)),
+                                                      value);
+    if (targets.isEmpty() || targets.last().at + targets.last().width != value.size())
+        return dump;
+    QByteArray out = dump;
+    for (const FrameTarget &t : targets) {
+        for (int offset : t.field ? deviceDumpOffsets(t.field) : deviceDumpOffsets(t.byte))
+            out.replace(offset, t.width, value.constData() + t.at, t.width);
+    }
+    return out;
 }
 
 QByteArray makeReplyPattern(int channel, int type, int sub)

@@ -87,6 +87,14 @@ QByteArray makeReplyPattern(int channel, int type, int sub);
 // The code byte that the frame carries and the device echoes, -1 for none.
 int replyCode(int type, int channel, int sub);
 
+// The device's side of a parameter frame or an EQ band frame: the state
+// dump `dump` with the values the frame carries written where the dump
+// holds them, as the mixer keeps what it is sent. Any other frame, a frame
+// whose length or checksum is wrong or whose values the dump does not hold,
+// and one whose code two fields share on its channel (the frame cannot tell
+// which it sets) leave it as it is.
+QByteArray applyFrameToDump(const QByteArray &dump, const QByteArray &frame);
+
 // Frame shapes, used by makeFrame.
 QByteArray makeParamFrame(int channel, int code, const QByteArray &value);
 QByteArray makeEqFrame(int channel, int band, quint8 q, quint8 gain, quint16 freq);

@@ -4,7 +4,6 @@
 #include "mixermodel.h"
 
 #include <QDebug>
-#include <QVector>
 
 namespace {
 
@@ -346,6 +345,33 @@ int presetImageFieldOutOfRange(const QByteArray &image)
 QByteArray serialiseDeviceDump()
 {
     return write(dumpLayout(), false, nullptr);
+}
+
+namespace {
+
+template <typename Value>
+QVector<int> dumpOffsetsOf(const Value *value, Value *Slot::*member)
+{
+    QVector<int> offsets;
+    int offset = 0;
+    for (const Slot &s : dumpLayout().entries) {
+        if (s.*member == value)
+            offsets.append(offset);
+        offset += s.wide ? 2 : 1;
+    }
+    return offsets;
+}
+
+} // namespace
+
+QVector<int> deviceDumpOffsets(const qint32 *field)
+{
+    return dumpOffsetsOf(field, &Slot::field);
+}
+
+QVector<int> deviceDumpOffsets(const quint8 *effectByte)
+{
+    return dumpOffsetsOf(effectByte, &Slot::byte);
 }
 
 void parseDeviceDump(const QByteArray &dump)

@@ -5,6 +5,7 @@
 // (preset files and the bulk upload) and the device's state dump.
 
 #include <QByteArray>
+#include <QVector>
 
 constexpr int PresetImageSize = 934;
 constexpr int DeviceDumpSize = 968;
@@ -28,5 +29,12 @@ void parseDeviceDump(const QByteArray &dump);
 // The device's state dump of the current model, byte for byte: what the
 // mixer answers the dump request with in this state.
 QByteArray serialiseDeviceDump();
+
+// Where the state dump holds a model value (a field of a channel record or
+// the foot switch; a byte of an effect return's EffectParamBlock): the
+// offset of its first byte, once for each time the dump carries it (an
+// effect return's main send fills two). Empty when the dump does not carry it.
+QVector<int> deviceDumpOffsets(const qint32 *field);
+QVector<int> deviceDumpOffsets(const quint8 *effectByte);
 
 #endif // PRESETIMAGE_H

@@ -645,6 +645,8 @@ void TestMainWindow::memoryRecallFollowsDump()
     newWindow();
     connectDevice();
     action("action_FX1")->trigger();              // a check the dump must replace
+    // The mixer keeps the foot switch it gets: the state changes on it after.
+    QVERIFY(waitForFrame(makeFrame(ParamType::FootSwitch, 9, -1)));
     QByteArray dump(FakeMixer::dumpSize, '\0');
     dump[FakeMixer::dumpSize - 2] = char(memory);
     dump[FakeMixer::dumpSize - 1] = char(foot);

@@ -12,7 +12,9 @@ class FakeMixerCore;
 class QHostAddress;
 
 // A scriptable stand-in for the mixer. It listens on 127.0.0.1 only, answers
-// the link check, splits what it receives into command frames, records them and
+// the link check, splits what it receives into command frames, records them,
+// keeps the values of the parameter frames in the state it serves (as the
+// mixer does; not those whose code two fields share on a channel) and
 // acknowledges each with the device's reply; tests can also make it send hello
 // and bye replies, state dumps, level and effect reports or any raw bytes.
 // It can also play a slow or lossy line: a dump in writes far apart, a reply
@@ -125,10 +127,13 @@ public:
     // A control moved on the device while it is in use: every stepMs, over
     // durationMs, the byte at `offset` of the dump takes the next value of
     // movedValue, so each dump sent meanwhile holds the state of its moment.
-    // The device asks for its state to be read again as `reread` says. A
-    // late step delays the motion rather than skipping a value, so it always
-    // makes durationMs / stepMs changes (at least one). A motion under way
-    // is replaced; an offset outside the dump moves nothing.
+    // No two dumps served while it moves are alike, however late its timer:
+    // a dump served after another before the next step is due takes that
+    // step first. The device asks for its state to be read again as
+    // `reread` says. A late step delays the motion rather than skipping a
+    // value, so it always makes durationMs / stepMs changes (at least one),
+    // and ends in the same state. A motion under way is replaced; an offset
+    // outside the dump moves nothing.
     void moveDumpByte(int offset, int durationMs, Reread reread, int stepMs = 50);
     bool isMoving() const;
     // The value a byte moved by moveDumpByte takes after `value`: a fader

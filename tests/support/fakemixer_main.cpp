@@ -5,7 +5,8 @@
 //                   [--move-byte B] [--move-ms MS] [--move-step MS]
 //                   [--move-reread never|once|every]
 //                   [--answer-late MS] [--late-reply HEX]
-// Answers the link check and every frame; once a peer is connected it sends a
+// Answers the link check and every frame, and keeps the values of the
+// parameter frames in the state it serves; once a peer is connected it sends a
 // level report every second, or R reports per second with --flood. Its state
 // is that of a mixer just reset (every value in range, nothing muted, faders
 // at 0 dB), or the bytes of FILE with --dump (cut or padded with zeros to 968

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "commandframe.h"
 #include "linkprotocol.h"
 
 namespace {
@@ -351,6 +352,7 @@ void FakeMixerCore::readPeer()
 
 void FakeMixerCore::handleFrame(const QByteArray &frame)
 {
+    dumpBytes = applyFrameToDump(dumpBytes, frame);
     received.append(frame);
     lastArrival = std::chrono::steady_clock::now();
     ++framesSinceMode;
@@ -381,8 +383,9 @@ void FakeMixerCore::answer(const QByteArray &frame)
 {
     const QByteArray reply = FakeMixer::replyFor(frame);
     if (isDumpRequest(frame)) {
-        if (!sendShaped(reply + dumpBytes))
-            writeInParts(reply + dumpBytes);
+        const QByteArray dump = reply + servedDump();
+        if (!sendShaped(dump))
+            writeInParts(dump);
     } else if (!reply.isEmpty() && !sendShaped(reply)) {
         sendAutoReply(reply);
     }
@@ -480,6 +483,7 @@ void FakeMixerCore::moveDumpByte(int offset, int durationMs, FakeMixer::Reread r
     motionReread = reread;
     stepMs = qMax(1, stepMs);
     motionStepsLeft = qMax(1, durationMs / stepMs);
+    servedSinceStep = false;
     if (reread == FakeMixer::Reread::Once)
         sendReply(rereadBody);
     motionTimer->start(stepMs);
@@ -494,6 +498,7 @@ bool FakeMixerCore::isMoving() const
 // and it always ends in the same state.
 void FakeMixerCore::stepMotion()
 {
+    servedSinceStep = false;
     dumpBytes[motionOffset] = char(FakeMixer::movedValue(quint8(dumpBytes.at(motionOffset))));
     if (motionReread == FakeMixer::Reread::EveryChange)
         sendReply(rereadBody);
@@ -570,5 +575,15 @@ void FakeMixerCore::sendReply(const QByteArray &body)
 
 void FakeMixerCore::sendDump()
 {
-    writeInParts(dumpHead + dumpBytes);
+    writeInParts(dumpHead + servedDump());
+}
+
+// However late the motion's timer, two dumps served while it moves are never
+// alike: the step it owes is taken first.
+QByteArray FakeMixerCore::servedDump()
+{
+    if (isMoving() && servedSinceStep)
+        stepMotion();
+    servedSinceStep = true;
+    return dumpBytes;
 }

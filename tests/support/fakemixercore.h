@@ -97,6 +97,8 @@ private:
     void hold(const QByteArray &bytes);
     void sendDueLevels();
     void stepMotion();
+    // The dump to serve now, with the state of this moment.
+    QByteArray servedDump();
 
     QTcpServer *server;
     QPointer<QIODevice> peer;
@@ -137,6 +139,7 @@ private:
     int motionOffset = 0;
     int motionStepsLeft = 0;
     FakeMixer::Reread motionReread = FakeMixer::Reread::Never;
+    bool servedSinceStep = false;   // a dump went out since the motion's last step
     int splitGapMs = 0;
     bool holding = false;      // the rest of a split or stalled reply is still to come
     QByteArray heldBack;       // it, and what was sent meanwhile
