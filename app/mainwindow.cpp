@@ -129,7 +129,12 @@ void MainWindow::connectLink()
             link, SLOT(Write(QByteArray,QByteArray)));
     connect(this, SIGNAL(CommunicationWrite(QByteArray,QByteArray)),
             link, SLOT(Write(QByteArray,QByteArray)));
-    connect(link, SIGNAL(CommunicationSent(QByteArray)), this, SLOT(CommunicationSent(QByteArray)));
+    connect(link, &CommunicationThread::CommunicationSent, this, &MainWindow::CommunicationSent);
+    // What every frame written to the link may change, the state's reading
+    // learns at once, before the link has sent it.
+    connect(mainView, &MainView::CommunicationWrite, this, &MainWindow::frameWritten);
+    connect(selectView, &SelectView::CommunicationWrite, this, &MainWindow::frameWritten);
+    connect(this, &MainWindow::CommunicationWrite, this, &MainWindow::frameWritten);
     connect(this, SIGNAL(CommunicationStart()), link, SLOT(init()));
     connect(this, SIGNAL(FxModeChange()), mainView, SIGNAL(FxModechange()));
     connect(link, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));
@@ -231,6 +236,8 @@ void MainWindow::deviceMenu(QAction *action)
         }
         detectTimer->stop();
         setIdleTitle();
+        // The session ends with the bye: no dump is asked for after it.
+        dumpReading.stop();
         sendBye();
         byeSent = true;
         connectAfterClose = false;

@@ -74,6 +74,9 @@ private slots:
     // A frame went out to the device: the answer that ends an action of the
     // user's, when it is one, is awaited.
     void CommunicationSent(QByteArray flag);
+    // A frame was written to the link, by a page or by the window: one that
+    // may change the device's state makes a reading running ask anew.
+    void frameWritten(QByteArray flag, QByteArray frame);
 
 private:
     // After the model was filled from a state dump or a preset image: the shown
@@ -148,7 +151,8 @@ private:
     AwaitedAnswers awaitedAnswers;
 
     void handleReply(const ReplyEvent &reply);
-    // Asks for the device's state: dumps until two agree.
+    // Asks for the device's state: dumps until two agree. Not while the
+    // session ends: nothing follows the bye.
     void readDeviceState(DumpReading::Cause cause);
     bool endsAwaitedAction(ReplyMeaning meaning);
     void takeDump(const ReplyEvent &reply);

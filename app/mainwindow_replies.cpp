@@ -21,6 +21,9 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int WatchdogMs = 10000;
@@ -50,6 +53,8 @@ void MainWindow::sendDumpRequest()
 
 void MainWindow::sendSyncDone()
 {
+    if (byeSent)
+        return;
     emit CommunicationWrite(
         makeReplyPattern(SystemCommand::SyncDone, ParamType::SystemCommand, SystemCommand::SyncArg),
         makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg));
@@ -142,8 +147,25 @@ void MainWindow::CommunicationCheckout(int num)
 void MainWindow::CommunicationSent(QByteArray flag)
 {
     // A frame of a link the window closed belongs to a session that ended.
-    if (!closeRequested)
-        awaitedAnswers.sent(flag);
+    if (closeRequested)
+        return;
+    awaitedAnswers.sent(flag);
+    if (flag == stateDumpHead() && dumpReading.requestSent())
+        sendDumpRequest();
+}
+
+void MainWindow::frameWritten(QByteArray flag, QByteArray frame)
+{
+    Q_UNUSED(flag)
+    // The session's own frames change nothing a dump shows.
+    static const QByteArray sessionFrames[] = {
+        makeFrame(ParamType::SystemCommand, SystemCommand::Hello, SystemCommand::HelloArg),
+        makeFrame(ParamType::SystemCommand, SystemCommand::Hello, SystemCommand::ByeArg),
+        makeFrame(ParamType::SystemCommand, SystemCommand::DumpRequest, SystemCommand::DumpArg),
+        makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg),
+    };
+    if (std::find(std::begin(sessionFrames), std::end(sessionFrames), frame) == std::end(sessionFrames))
+        dumpReading.edited();
 }
 
 void MainWindow::CommunicationDetection()
@@ -244,8 +266,10 @@ bool MainWindow::endsAwaitedAction(ReplyMeaning meaning)
 
 void MainWindow::readDeviceState(DumpReading::Cause cause)
 {
-    dumpReading.start(cause, linkClockMs());
-    sendDumpRequest();
+    if (byeSent)
+        return;
+    if (dumpReading.start(cause, linkClockMs()))
+        sendDumpRequest();
 }
 
 // A dump is the device's state once the next one agrees with it.
@@ -253,7 +277,7 @@ void MainWindow::takeDump(const ReplyEvent &reply)
 {
     switch (dumpReading.take(reply.data, linkClockMs())) {
     case DumpReading::Ignore:
-        qDebug() << "dump of the state loaded, or of no session";
+        qDebug() << "dump of the state loaded, of no session, or of no request of the reading";
         break;
     case DumpReading::AskAgain:
         sendDumpRequest();

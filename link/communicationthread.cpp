@@ -378,7 +378,6 @@ bool CommunicationThread::acknowledge(const QByteArray &replies, const QByteArra
     checkQueue.removeFirst();
     if (!sendQueue.isEmpty())
         sendQueue.removeFirst();
-    sendNext();
     return true;
 }
 
@@ -391,6 +390,10 @@ bool CommunicationThread::takeReplies(const QByteArray &read)
     const bool answered = acknowledge(replies, read);
     if (!replies.isEmpty())
         emit ReadyRead(replies);
+    // The next frame goes out only now: the window learns of what was read
+    // before it went out before it learns that it went out.
+    if (answered)
+        sendNext();
     return lost && !answered;
 }
 

@@ -52,6 +52,14 @@ QByteArray testDump()
     return d;
 }
 
+// The test dump with input 0's fader at `fader`.
+QByteArray dumpWithFader(int fader)
+{
+    QByteArray d = testDump();
+    d[14] = char(fader);
+    return d;
+}
+
 struct ModelSnapshot
 {
     ModelSnapshot()
@@ -116,6 +124,9 @@ private slots:
     void helloAnsweredTwiceIsOneSession();
 
 private:
+    // A read of the device, over a link that sends every dump request the
+    // window writes right after the read in which it was written.
+    void deviceRead(const QByteArray &bytes);
     QList<QByteArray> sentFrames() const;
     void connectDevice();
     // The link sent a frame with this reply pattern to the device.
@@ -126,6 +137,7 @@ private:
     WindowParts *parts = nullptr;
     ModalAnswerer *boxes = nullptr;
     QSignalSpy *writes = nullptr;
+    QByteArrayList waitingRequests;   // patterns of dump requests the link has not sent yet
 };
 
 void TestReplyWindow::init()
@@ -138,6 +150,11 @@ void TestReplyWindow::init()
     QVERIFY(parts->complete());
     boxes = new ModalAnswerer;
     writes = new QSignalSpy(window, &MainWindow::CommunicationWrite);
+    waitingRequests.clear();
+    connect(window, &MainWindow::CommunicationWrite, this, [this](const QByteArray &flag, const QByteArray &frame) {
+        if (frame == dumpRequest())
+            waitingRequests << flag;
+    });
     copyTargetChannel = -1;
 }
 
@@ -148,6 +165,13 @@ void TestReplyWindow::cleanup()
     delete parts;
     delete window;
     delete workDir;
+}
+
+void TestReplyWindow::deviceRead(const QByteArray &bytes)
+{
+    window->CommunicationData(bytes);
+    while (!waitingRequests.isEmpty())
+        linkSent(waitingRequests.takeFirst());
 }
 
 QList<QByteArray> TestReplyWindow::sentFrames() const
@@ -163,9 +187,9 @@ void TestReplyWindow::linkSent(const QByteArray &pattern)
 // Hello reply and two dumps that agree: the device is linked and the model loaded.
 void TestReplyWindow::connectDevice()
 {
-    window->CommunicationData(Hello);
-    window->CommunicationData(DumpHeader + testDump());
-    window->CommunicationData(DumpHeader + testDump());
+    deviceRead(Hello);
+    deviceRead(DumpHeader + testDump());
+    deviceRead(DumpHeader + testDump());
     QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
     boxes->texts.clear();
     writes->clear();
@@ -177,7 +201,7 @@ void TestReplyWindow::connectDevice()
 void TestReplyWindow::dumpWithALevelReportAfterIt()
 {
     QSignalSpy closes(window, &MainWindow::CommunicationClose);
-    window->CommunicationData(Hello);
+    deviceRead(Hello);
     QCOMPARE(sentFrames(), QList<QByteArray>{dumpRequest()});
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6 (Connect)"));
     QVERIFY(!parts->linkIcon->isHidden());
@@ -185,12 +209,12 @@ void TestReplyWindow::dumpWithALevelReportAfterIt()
     QCOMPARE(parts->watchdog->interval(), 10000);
 
     // A dump is the device's state once the next one agrees with it.
-    window->CommunicationData(DumpHeader + testDump() + hex("39b51020"));
+    deviceRead(DumpHeader + testDump() + hex("39b51020"));
     QCOMPARE(sentFrames(), (QList<QByteArray>{dumpRequest(), dumpRequest()}));
     QVERIFY(boxes->texts.isEmpty());
     QCOMPARE(parts->shownFader(0), 0);
 
-    window->CommunicationData(DumpHeader + testDump() + hex("39b54050"));
+    deviceRead(DumpHeader + testDump() + hex("39b54050"));
     QCOMPARE(sentFrames().last(), syncDone());
     QCOMPARE(parts->watchdog->interval(), 10000);   // restarted by the level report
     QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
@@ -205,16 +229,16 @@ void TestReplyWindow::dumpWithALevelReportAfterIt()
 
 void TestReplyWindow::dumpInOneRead()
 {
-    window->CommunicationData(Hello);
-    window->CommunicationData(DumpHeader + testDump());
-    window->CommunicationData(DumpHeader + testDump());
+    deviceRead(Hello);
+    deviceRead(DumpHeader + testDump());
+    deviceRead(DumpHeader + testDump());
     QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
     QCOMPARE(sentFrames().last(), syncDone());
     QVERIFY(!window->isEnabled());
     QCOMPARE(parts->watchdog->interval(), 10000);
     QCOMPARE(parts->shownFader(0), 200);
 
-    window->CommunicationData(hex("39b54050"));
+    deviceRead(hex("39b54050"));
     QVERIFY(window->isEnabled());
 }
 
@@ -233,7 +257,7 @@ void TestReplyWindow::memoryAndStateReplies()
     QFETCH(QByteArray, read);
     QFETCH(bool, requestsDump);
     QTest::ignoreMessage(QtDebugMsg, ("上传的数据： " + read.toHex()).constData());
-    window->CommunicationData(read);
+    deviceRead(read);
     QCOMPARE(sentFrames(), requestsDump ? QList<QByteArray>{dumpRequest()} : QList<QByteArray>{});
     QVERIFY(parts->watchdog->isActive());
     QCOMPARE(parts->watchdog->interval(), 10000);
@@ -274,7 +298,7 @@ void TestReplyWindow::levelReports()
     if (parameterPage)
         window->enterInterface(0);
     window->setEnabled(false);
-    window->CommunicationData(read);
+    deviceRead(read);
 
     QWidget *shown = parameterPage ? static_cast<QWidget *>(parts->mainView) : parts->selectView;
     QWidget *hidden = parameterPage ? static_cast<QWidget *>(parts->selectView) : parts->mainView;
@@ -323,7 +347,7 @@ void TestReplyWindow::copyDone()
     currentChannel = 0;                // the copy must not follow a later channel
     const ModelSnapshot before;
 
-    window->CommunicationData(hex("658241"));
+    deviceRead(hex("658241"));
     QCOMPARE(boxes->texts, QStringList{"完成!"});
     QVERIFY(window->isEnabled());
     QCOMPARE(copyTargetChannel, -1);
@@ -346,7 +370,7 @@ void TestReplyWindow::copyDone()
     inputChannels[qMin(source, 8)][InputChannelData::eqGain0] = -7;
     outputChannels[qBound(0, source - FirstOutputChannel, 4)][OutputChannelData::eqGain0] = -7;
     const ModelSnapshot afterFirst;
-    window->CommunicationData(hex("658241"));
+    deviceRead(hex("658241"));
     QVERIFY(ModelSnapshot() == afterFirst);
     QCOMPARE(boxes->texts, QStringList{"完成!"});
 }
@@ -357,7 +381,7 @@ void TestReplyWindow::copyReplyWithoutCopyDoesNothing()
     currentChannel = 3;
     copyTargetChannel = 5;
     const ModelSnapshot before;
-    window->CommunicationData(hex("658241"));
+    deviceRead(hex("658241"));
     QVERIFY(ModelSnapshot() == before);
     QCOMPARE(copyTargetChannel, -1);
 }
@@ -380,7 +404,7 @@ void TestReplyWindow::eqReset()
     memset(effectChannels, 0, sizeof effectChannels);
     memset(outputChannels, 0, sizeof outputChannels);
 
-    window->CommunicationData(read);
+    deviceRead(read);
 
     qint32 gain[15], freq[15], q[15];
     if (channel < FirstEffectChannel) {
@@ -419,7 +443,7 @@ void TestReplyWindow::effectStateReport()
     QSignalSpy fxChanges(window, &MainWindow::FxModeChange);
     QByteArray report = hex("65820c2a") + QByteArray(44, '\x05');
     report[4] = 2;
-    window->CommunicationData(report);
+    deviceRead(report);
     QCOMPARE(footSwitch, 2);
     QCOMPARE(fxChanges.count(), 1);
     QCOMPARE(int(effectChannels[0].params[EffectParamBlock::revLevel]), 5);
@@ -429,7 +453,7 @@ void TestReplyWindow::timeoutOnParameterPage()
 {
     connectDevice();
     window->enterInterface(0);
-    window->CommunicationData(hex("39b53240"));
+    deviceRead(hex("39b53240"));
     QCOMPARE(WindowParts::meters(parts->mainView), qMakePair(50, 64));
     QSignalSpy closes(window, &MainWindow::CommunicationClose);
     window->setEnabled(false);
@@ -480,15 +504,15 @@ void TestReplyWindow::repliesOfAnEndedSessionAreDropped_data()
 void TestReplyWindow::repliesOfAnEndedSessionAreDropped()
 {
     QFETCH(QByteArray, end);
-    window->CommunicationData(Hello);
+    deviceRead(Hello);
     if (end.isEmpty())
         window->CommunicationCheckout(-1);
     else
-        window->CommunicationData(end);
+        deviceRead(end);
     inputChannels[0][InputChannelData::fader] = 5;
     boxes->texts.clear();
     writes->clear();
-    window->CommunicationData(Hello + DumpHeader + testDump() + hex("39b54050"));
+    deviceRead(Hello + DumpHeader + testDump() + hex("39b54050"));
     QVERIFY(sentFrames().isEmpty());
     QCOMPARE(inputChannels[0][InputChannelData::fader], 5);
     QCOMPARE(window->windowTitle(), QString("Ostrell-Zuvidez V1.6"));
@@ -502,10 +526,10 @@ void TestReplyWindow::repliesOfAnEndedSessionAreDropped()
 // report that came with the dump is then not shown and restarts no watchdog.
 void TestReplyWindow::repliesReadBeforeAByeAreDropped()
 {
-    window->CommunicationData(Hello);
-    window->CommunicationData(DumpHeader + testDump());
-    boxes->boxHandler = [this](QMessageBox *) { window->CommunicationData(Bye); };
-    window->CommunicationData(DumpHeader + testDump() + hex("39b54050"));
+    deviceRead(Hello);
+    deviceRead(DumpHeader + testDump());
+    boxes->boxHandler = [this](QMessageBox *) { deviceRead(Bye); };
+    deviceRead(DumpHeader + testDump() + hex("39b54050"));
     QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
     QCOMPARE(WindowParts::meters(parts->selectView), qMakePair(0, 0));
     QVERIFY(!parts->watchdog->isActive());
@@ -517,10 +541,10 @@ void TestReplyWindow::repliesReadBeforeAByeAreDropped()
 void TestReplyWindow::levelReportAfterByeStartsNoWatchdog()
 {
     connectDevice();
-    window->CommunicationData(hex("39b54050"));
+    deviceRead(hex("39b54050"));
     QVERIFY(parts->watchdog->isActive());
-    window->CommunicationData(Bye);
-    window->CommunicationData(hex("39b51020"));
+    deviceRead(Bye);
+    deviceRead(hex("39b51020"));
     QVERIFY(!parts->watchdog->isActive());
 }
 
@@ -540,7 +564,7 @@ void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree()
 {
     QFETCH(int, disagreeing);
     QSignalSpy closes(window, &MainWindow::CommunicationClose);
-    window->CommunicationData(Hello);
+    deviceRead(Hello);
     QByteArray cut = testDump();
     cut.replace(400, 8, hex("39b5102039b51121"));   // 8 bytes lost, two level reports after
     QList<QByteArray> dumps;
@@ -553,7 +577,7 @@ void TestReplyWindow::dumpsLoadOnlyWhenTwoAgree()
     }
     dumps << testDump() << testDump();
     for (const QByteArray &dump : dumps) {
-        window->CommunicationData(DumpHeader + dump);
+        deviceRead(DumpHeader + dump);
         if (!boxes->texts.isEmpty())
             break;
     }
@@ -581,20 +605,20 @@ void TestReplyWindow::connectWithoutAgreeingDumpsTimesOut()
     DrivenClock clock;
     QSignalSpy closes(window, &MainWindow::CommunicationClose);
     const ModelSnapshot before;
-    window->CommunicationData(Hello);
+    deviceRead(Hello);
     QByteArray dump = testDump();
     for (qint64 at = 0; at <= DumpReading::ConnectLimitMs; at += 500) {
         clock.advance(at - clock.ms());
         if (rereads && at % 2000 == 1000)
-            window->CommunicationData(hex("65827f"));
+            deviceRead(hex("65827f"));
         dump[14] = char(at / 500);
-        window->CommunicationData(DumpHeader + dump);
+        deviceRead(DumpHeader + dump);
     }
     QVERIFY(boxes->texts.isEmpty());
     QCOMPARE(closes.count(), 0);
     clock.advance(1);
     dump[14] = char(99);
-    window->CommunicationData(DumpHeader + dump);
+    deviceRead(DumpHeader + dump);
     QCOMPARE(boxes->texts, QStringList{"通信超时，请检查相应的接口!"});
     QCOMPARE(closes.count(), 1);
     QVERIFY(!sentFrames().contains(syncDone()));
@@ -609,21 +633,21 @@ void TestReplyWindow::runningSessionOutlastsDumpsThatDisagree()
     DrivenClock clock;
     connectDevice();
     QSignalSpy closes(window, &MainWindow::CommunicationClose);
-    window->CommunicationData(hex("65827f"));
+    deviceRead(hex("65827f"));
     QByteArray dump = testDump();
     for (int i = 0; i < 40; ++i) {
         clock.advance(1000);
         dump[14] = char(i);
-        window->CommunicationData(DumpHeader + dump);
+        deviceRead(DumpHeader + dump);
         if (i % 4 == 0)
-            window->CommunicationData(hex("65827f"));
+            deviceRead(hex("65827f"));
     }
     QCOMPARE(parts->shownFader(0), 200);
     QCOMPARE(closes.count(), 0);
     QVERIFY(boxes->texts.isEmpty());
     QVERIFY(parts->watchdog->isActive());
     QVERIFY(!sentFrames().contains(syncDone()));
-    window->CommunicationData(DumpHeader + dump);
+    deviceRead(DumpHeader + dump);
     QCOMPARE(parts->shownFader(0), 39);
     QCOMPARE(sentFrames().count(syncDone()), 1);
     QVERIFY(boxes->texts.isEmpty());
@@ -666,12 +690,12 @@ void TestReplyWindow::boxAfterADumpFollowsWhatAskedForIt()
     for (int i = 0; i < recallsSent; ++i)
         linkSent(systemPattern(SystemCommand::RecallMemory, 3));
     for (const QByteArray &read : reads)
-        window->CommunicationData(read);
+        deviceRead(read);
     QVERIFY(this->boxes->texts.isEmpty());
     QByteArray other = testDump();
     other[14] = char(123);
-    window->CommunicationData(DumpHeader + other);
-    window->CommunicationData(DumpHeader + other);
+    deviceRead(DumpHeader + other);
+    deviceRead(DumpHeader + other);
     QCOMPARE(parts->shownFader(0), 123);
     QCOMPARE(this->boxes->texts, boxes);
     QCOMPARE(sentFrames().count(syncDone()), 1);
@@ -682,14 +706,14 @@ void TestReplyWindow::boxAfterADumpFollowsWhatAskedForIt()
 // the next level report.
 void TestReplyWindow::windowAfterADumpInOneRead_data()
 {
-    QTest::addColumn<QByteArray>("read");     // what asked for the state; empty: nothing
+    QTest::addColumn<QByteArray>("read");     // what asked for the state
     QTest::addColumn<bool>("recallSent");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("Connect") << Hello << false << false;
     QTest::newRow("a memory recalled") << hex("658234") << true << false;
     QTest::newRow("a re-read") << hex("65827f") << false << true;
     QTest::newRow("a memory recalled on the mixer itself") << hex("658234") << false << true;
-    QTest::newRow("a dump of a changed state") << QByteArray() << false << true;
+    QTest::newRow("a dump of a changed state") << DumpHeader + dumpWithFader(99) << false << true;
 }
 
 void TestReplyWindow::windowAfterADumpInOneRead()
@@ -701,15 +725,12 @@ void TestReplyWindow::windowAfterADumpInOneRead()
         connectDevice();
     if (recallSent)
         linkSent(systemPattern(SystemCommand::RecallMemory, 3));
-    if (!read.isEmpty())
-        window->CommunicationData(read);
-    QByteArray other = testDump();
-    other[14] = char(99);
-    window->CommunicationData(DumpHeader + other);
-    window->CommunicationData(DumpHeader + other);
+    deviceRead(read);
+    deviceRead(DumpHeader + dumpWithFader(99));
+    deviceRead(DumpHeader + dumpWithFader(99));
     QCOMPARE(parts->shownFader(0), 99);
     QCOMPARE(window->isEnabled(), enabled);
-    window->CommunicationData(hex("39b54050"));
+    deviceRead(hex("39b54050"));
     QVERIFY(window->isEnabled());
 }
 
@@ -736,45 +757,46 @@ void TestReplyWindow::oneBoxForEachAction()
     QFETCH(QByteArray, answer);
     QFETCH(QString, box);
     connectDevice();
-    window->CommunicationData(answer);
+    deviceRead(answer);
     // A frame the page gave the link that never went out.
     emit parts->mainView->CommunicationWrite(pattern, QByteArray("frame"));
-    window->CommunicationData(answer);
+    deviceRead(answer);
     QVERIFY(boxes->texts.isEmpty());
 
     linkSent(pattern);
-    window->CommunicationData(answer);
-    window->CommunicationData(answer + hex("39b51020") + answer);
+    deviceRead(answer);
+    deviceRead(answer + hex("39b51020") + answer);
     QCOMPARE(boxes->texts, QStringList{box});
 
     // Two frames sent, each answered three times.
     linkSent(pattern);
     linkSent(pattern);
     for (int i = 0; i < 6; ++i)
-        window->CommunicationData(answer);
+        deviceRead(answer);
     QCOMPARE(boxes->texts, QStringList({box, box, box}));
 }
 
 // A dump sent again, of the state loaded, loads nothing: the state was read,
 // and no second message says so. One that differs shows that the mixer has
-// changed since: it is read on quietly, until two dumps agree.
+// changed since: no reading asked for it, so it is not loaded itself, but
+// the state is read anew, quietly, until two dumps agree.
 void TestReplyWindow::dumpAfterALoad()
 {
     connectDevice();
     const ModelSnapshot before;
-    window->CommunicationData(DumpHeader + testDump());
-    window->CommunicationData(DumpHeader + testDump());
+    deviceRead(DumpHeader + testDump());
+    deviceRead(DumpHeader + testDump());
     QVERIFY(ModelSnapshot() == before);
     QVERIFY(sentFrames().isEmpty());
 
-    QByteArray other = testDump();
-    other[14] = char(77);
-    window->CommunicationData(DumpHeader + other);
-    QVERIFY(ModelSnapshot() == before);
+    deviceRead(DumpHeader + dumpWithFader(77));
     QCOMPARE(sentFrames(), QList<QByteArray>{dumpRequest()});
-    window->CommunicationData(DumpHeader + other);
+    deviceRead(DumpHeader + dumpWithFader(77));
+    QVERIFY(ModelSnapshot() == before);
+    QCOMPARE(sentFrames(), (QList<QByteArray>{dumpRequest(), dumpRequest()}));
+    deviceRead(DumpHeader + dumpWithFader(77));
     QCOMPARE(parts->shownFader(0), 77);
-    QCOMPARE(sentFrames(), (QList<QByteArray>{dumpRequest(), syncDone()}));
+    QCOMPARE(sentFrames(), (QList<QByteArray>{dumpRequest(), dumpRequest(), syncDone()}));
     QVERIFY(boxes->texts.isEmpty());
     QVERIFY(window->isEnabled());
 }
@@ -789,14 +811,14 @@ void TestReplyWindow::dumpsBeforeAReReadAreForgotten()
     old[14] = char(10);
     QByteArray changed = testDump();
     changed[14] = char(20);
-    window->CommunicationData(hex("65827f"));
-    window->CommunicationData(DumpHeader + old);
-    window->CommunicationData(hex("65827f"));
-    window->CommunicationData(DumpHeader + old);
+    deviceRead(hex("65827f"));
+    deviceRead(DumpHeader + old);
+    deviceRead(hex("65827f"));
+    deviceRead(DumpHeader + old);
     QCOMPARE(parts->shownFader(0), 200);
     QVERIFY(!sentFrames().contains(syncDone()));
-    window->CommunicationData(DumpHeader + changed);
-    window->CommunicationData(DumpHeader + changed);
+    deviceRead(DumpHeader + changed);
+    deviceRead(DumpHeader + changed);
     QCOMPARE(parts->shownFader(0), 20);
     QCOMPARE(sentFrames().count(syncDone()), 1);
 }
@@ -805,11 +827,11 @@ void TestReplyWindow::dumpsBeforeAReReadAreForgotten()
 // Connect is one session, one reading of the state.
 void TestReplyWindow::helloAnsweredTwiceIsOneSession()
 {
-    window->CommunicationData(Hello);
-    window->CommunicationData(Hello);
+    deviceRead(Hello);
+    deviceRead(Hello);
     QCOMPARE(sentFrames(), QList<QByteArray>{dumpRequest()});
-    window->CommunicationData(DumpHeader + testDump());
-    window->CommunicationData(Hello + DumpHeader + testDump());
+    deviceRead(DumpHeader + testDump());
+    deviceRead(Hello + DumpHeader + testDump());
     QCOMPARE(sentFrames(), (QList<QByteArray>{dumpRequest(), dumpRequest(), syncDone()}));
     QCOMPARE(boxes->texts, QStringList{"设备连接完成！"});
 }
@@ -820,8 +842,8 @@ void TestReplyWindow::presetAcceptanceNeedsAnUpload()
     connectDevice();
     presetBuffer = QByteArray(934, '\x11');
     const ModelSnapshot before;
-    window->CommunicationData(hex("016582ff32"));
-    window->CommunicationData(hex("6582ff"));
+    deviceRead(hex("016582ff32"));
+    deviceRead(hex("6582ff"));
     QVERIFY(ModelSnapshot() == before);
     QVERIFY(boxes->texts.isEmpty());
     QVERIFY(sentFrames().isEmpty());
