@@ -19,6 +19,9 @@ public:
     QList<int> statuses;
     QList<QByteArray> reads;
     QList<QByteArray> sent;   // the reply patterns of the frames that went out
+    // Reads and frames sent, in the order they were reported: "read " or
+    // "sent " and the bytes in hexadecimal.
+    QStringList order;
     QByteArray allRead() const
     {
         QByteArray all;
@@ -28,8 +31,16 @@ public:
     }
 public slots:
     void onCheckout(int status) { statuses.append(status); }
-    void onRead(const QByteArray &data) { reads.append(data); }
-    void onSent(const QByteArray &pattern) { sent.append(pattern); }
+    void onRead(const QByteArray &data)
+    {
+        reads.append(data);
+        order.append(QStringLiteral("read ") + QString::fromLatin1(data.toHex()));
+    }
+    void onSent(const QByteArray &pattern)
+    {
+        sent.append(pattern);
+        order.append(QStringLiteral("sent ") + QString::fromLatin1(pattern.toHex()));
+    }
 };
 
 struct LinkFixture

@@ -784,6 +784,23 @@ private slots:
                                                          handParamPattern(mute)}));
     }
 
+    // What a poll read went to the window before the frame that its answer
+    // let go out: the window knows which replies came before that frame.
+    void readsComeBeforeTheFrameTheyLetGo()
+    {
+        LinkFixture f;
+        const QByteArray mute = handParamFrame(2, 0x02, 0x7F);
+        const QByteArray fader = handParamFrame(2, 0x01, 100);
+        QVERIFY(f.openWithFrameInFlight(mute, handParamPattern(mute)));
+        f.write(handParamPattern(fader), fader);
+        f.recorder.order.clear();
+        const QByteArray read = handParamPattern(mute) + hex("39b51020");
+        sendAndPoll(f, read);
+        QVERIFY(f.mixer.waitForFrames(2));
+        QTRY_COMPARE(f.recorder.order,
+                     (QStringList{"read " + read.toHex(), "sent " + handParamPattern(fader).toHex()}));
+    }
+
     void writesDroppedWhileClosedOrEmpty()
     {
         LinkFixture f;

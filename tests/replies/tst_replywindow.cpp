@@ -122,6 +122,11 @@ private slots:
     void dumpAfterALoad();
     void dumpsBeforeAReReadAreForgotten();
     void helloAnsweredTwiceIsOneSession();
+    void editDuringAReading_data();
+    void editDuringAReading();
+    void lateDumpsAreNotLoaded_data();
+    void lateDumpsAreNotLoaded();
+    void sessionEndForgetsTheStateLoaded();
 
 private:
     // A read of the device, over a link that sends every dump request the
@@ -131,6 +136,8 @@ private:
     void connectDevice();
     // The link sent a frame with this reply pattern to the device.
     void linkSent(const QByteArray &pattern);
+    // The link sends the dump requests waiting to go out.
+    void sendWaitingRequests();
 
     TemporaryWorkDir *workDir = nullptr;
     MainWindow *window = nullptr;
@@ -170,8 +177,16 @@ void TestReplyWindow::cleanup()
 void TestReplyWindow::deviceRead(const QByteArray &bytes)
 {
     window->CommunicationData(bytes);
-    while (!waitingRequests.isEmpty())
-        linkSent(waitingRequests.takeFirst());
+    sendWaitingRequests();
+}
+
+void TestReplyWindow::sendWaitingRequests()
+{
+    // The link sends one request at a time: one written meanwhile waits.
+    const QByteArrayList going = waitingRequests;
+    waitingRequests.clear();
+    for (const QByteArray &pattern : going)
+        linkSent(pattern);
 }
 
 QList<QByteArray> TestReplyWindow::sentFrames() const
@@ -847,6 +862,118 @@ void TestReplyWindow::presetAcceptanceNeedsAnUpload()
     QVERIFY(ModelSnapshot() == before);
     QVERIFY(boxes->texts.isEmpty());
     QVERIFY(sentFrames().isEmpty());
+}
+
+// The user moves input 0's fader from 200 to 37 during a reading. A dump
+// asked for before the fader's frame went out cannot show it: the mixer
+// applies the frame after it answered. Only dumps asked for after the frame
+// are loaded, so the model never goes back to 200, however the dumps from
+// before the edit come: the answer to the request in flight, a late answer
+// to a request the link sent again, the answer to a request that was still
+// waiting to go out when the user moved the fader.
+void TestReplyWindow::editDuringAReading_data()
+{
+    // Steps: "hello", "reread" (65 82 7F); "pre" / "post" a dump of the
+    // state before / after the edit; "held": that read with the dump
+    // requests the window wrote kept waiting in the link; "sent": the link
+    // sends them; "edit".
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("edit while the second request is answered")
+        << QStringList{"reread", "pre", "edit", "pre", "post", "post"};
+    QTest::newRow("a late answer from before the edit after it")
+        << QStringList{"reread", "pre", "edit", "pre", "pre", "post", "post"};
+    QTest::newRow("edit while the next request waits to go out")
+        << QStringList{"reread", "pre held", "edit", "sent", "pre held", "sent", "pre", "post", "post"};
+    QTest::newRow("edit during a Connect")
+        << QStringList{"hello", "pre", "edit", "pre", "pre", "post", "post"};
+    QTest::newRow("edit before the reading") << QStringList{"edit", "reread", "post", "post"};
+    QTest::newRow("edit after the load") << QStringList{"reread", "pre", "pre", "edit"};
+}
+
+void TestReplyWindow::editDuringAReading()
+{
+    QFETCH(QStringList, steps);
+    if (steps.first() != "hello")
+        connectDevice();
+    bool edited = false;
+    for (const QString &step : steps) {
+        if (step == "hello" || step == "reread") {
+            deviceRead(step == "hello" ? Hello : hex("65827f"));
+        } else if (step == "edit") {
+            inputChannels[0][InputChannelData::fader] = 37;
+            emit parts->selectView->CommunicationWrite(makeReplyPattern(0, ParamType::Fader, -1),
+                                                       makeFrame(ParamType::Fader, 0, -1));
+            edited = true;
+        } else if (step == "sent") {
+            sendWaitingRequests();
+        } else {
+            const QByteArray dump = DumpHeader + dumpWithFader(step.startsWith("pre") ? 200 : 37);
+            if (step.endsWith("held"))
+                window->CommunicationData(dump);
+            else
+                deviceRead(dump);
+        }
+        if (edited)
+            QVERIFY2(inputChannels[0][InputChannelData::fader] == 37, qPrintable("after " + step));
+    }
+    QCOMPARE(sentFrames().count(syncDone()), 1);
+    if (steps.last() != "edit")
+        QCOMPARE(parts->shownFader(0), 37);
+}
+
+// Dumps of an older state that come after a load, late answers to requests
+// sent again on a slow line: the first one, unasked, has the state read
+// anew, and none of them is loaded, whenever they come. A newer state
+// alone is read to: the mixer has moved on.
+void TestReplyWindow::lateDumpsAreNotLoaded_data()
+{
+    QTest::addColumn<QByteArrayList>("reads");   // after the load of the state with fader 200
+    QTest::addColumn<int>("fader");              // of the state the mixer answers with
+    const QByteArray older = DumpHeader + dumpWithFader(10);
+    QTest::newRow("one late dump") << QByteArrayList{older} << 200;
+    QTest::newRow("two in one read") << QByteArrayList{older + older} << 200;
+    QTest::newRow("three in one read") << QByteArrayList{older + older + older} << 200;
+    QTest::newRow("two, then two more after the request went out")
+        << QByteArrayList{older + older, older + older} << 200;
+    QTest::newRow("two, the answer, then two more")
+        << QByteArrayList{older + older, DumpHeader + testDump(), older + older} << 200;
+    QTest::newRow("a newer state") << QByteArrayList{DumpHeader + dumpWithFader(90)} << 90;
+}
+
+void TestReplyWindow::lateDumpsAreNotLoaded()
+{
+    QFETCH(QByteArrayList, reads);
+    QFETCH(int, fader);
+    connectDevice();
+    for (const QByteArray &read : reads) {
+        deviceRead(read);
+        QCOMPARE(parts->shownFader(0), 200);
+    }
+    QVERIFY(sentFrames().contains(dumpRequest()));
+    for (int i = 0; i < 3 && sentFrames().count(syncDone()) == 0; ++i) {
+        deviceRead(DumpHeader + dumpWithFader(fader));
+        QVERIFY(inputChannels[0][InputChannelData::fader] == 200 || inputChannels[0][InputChannelData::fader] == fader);
+    }
+    QCOMPARE(parts->shownFader(0), fader);
+    QCOMPARE(sentFrames().count(syncDone()), 1);
+    QVERIFY(boxes->texts.isEmpty());
+}
+
+// The state loaded in one session is none of the next: a dump read in the
+// next before its hello was answered has nothing read.
+void TestReplyWindow::sessionEndForgetsTheStateLoaded()
+{
+    connectDevice();
+    deviceRead(Bye);
+    // Connect again: this link has no device, the attempt fails.
+    window->findChild<QAction *>("action_C")->trigger();
+    QTRY_COMPARE(boxes->texts, QStringList{"连接出错，请检查相应的接口、IP地址或端口号!"});
+    window->CommunicationCheckout(1);   // as if the link were open: the hello goes out
+    writes->clear();
+    deviceRead(DumpHeader + dumpWithFader(90));
+    QVERIFY(sentFrames().isEmpty());
+    deviceRead(Hello);
+    QCOMPARE(sentFrames(), QList<QByteArray>{dumpRequest()});
 }
 
 QTEST_MAIN(TestReplyWindow)
