@@ -53,8 +53,6 @@ void MainWindow::sendDumpRequest()
 
 void MainWindow::sendSyncDone()
 {
-    if (byeSent)
-        return;
     emit CommunicationWrite(
         makeReplyPattern(SystemCommand::SyncDone, ParamType::SystemCommand, SystemCommand::SyncArg),
         makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone, SystemCommand::SyncArg));

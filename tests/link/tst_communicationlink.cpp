@@ -794,11 +794,16 @@ private slots:
         QVERIFY(f.openWithFrameInFlight(mute, handParamPattern(mute)));
         f.write(handParamPattern(fader), fader);
         f.recorder.order.clear();
-        const QByteArray read = handParamPattern(mute) + hex("39b51020");
-        sendAndPoll(f, read);
+        const QByteArray answer = handParamPattern(mute);
+        sendAndPoll(f, answer + hex("39b51020"));
         QVERIFY(f.mixer.waitForFrames(2));
-        QTRY_COMPARE(f.recorder.order,
-                     (QStringList{"read " + read.toHex(), "sent " + handParamPattern(fader).toHex()}));
+        const QString sent = "sent " + handParamPattern(fader).toHex();
+        QTRY_VERIFY(f.recorder.order.contains(sent));
+        // The read that holds the answer (with the level report, or without
+        // it when the line split them).
+        const int answered = f.recorder.order.indexOf(QRegularExpression("read " + answer.toHex() + ".*"));
+        QVERIFY2(answered >= 0 && answered < f.recorder.order.indexOf(sent),
+                 qPrintable(f.recorder.order.join(" | ")));
     }
 
     void writesDroppedWhileClosedOrEmpty()

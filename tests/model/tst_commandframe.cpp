@@ -3,8 +3,12 @@
 #include "mixermodel.h"
 #include "presetimage.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -90,6 +94,144 @@ void setWorkedExampleValues()
     footSwitch = 2;
 }
 
+// The whole model a dump carries, kept to be put back as it was.
+struct ModelState
+{
+    InputChannelData in[InputRecordCount];
+    EffectChannelData fx[EffectRecordCount];
+    OutputChannelData out[OutputRecordCount];
+    int foot, play, record, preset;
+
+    static ModelState current()
+    {
+        ModelState s;
+        std::copy(std::begin(inputChannels), std::end(inputChannels), s.in);
+        std::copy(std::begin(effectChannels), std::end(effectChannels), s.fx);
+        std::copy(std::begin(outputChannels), std::end(outputChannels), s.out);
+        s.foot = footSwitch;
+        s.play = playDevice;
+        s.record = recordDevice;
+        s.preset = currentUserPreset;
+        return s;
+    }
+    void restore() const
+    {
+        std::copy(std::begin(in), std::end(in), inputChannels);
+        std::copy(std::begin(fx), std::end(fx), effectChannels);
+        std::copy(std::begin(out), std::end(out), outputChannels);
+        footSwitch = foot;
+        playDevice = play;
+        recordDevice = record;
+        currentUserPreset = preset;
+    }
+};
+
+// A value of the range, which a frame carries as it is; a field of no range
+// gets a byte, as the dump carries it.
+qint32 randomValue(const FieldRange &range, QRandomGenerator &rng)
+{
+    if (range.twoValued)
+        return rng.bounded(2) ? range.max : range.min;
+    const qint32 max = range.max > 0xFFFF ? 0xFF : range.max;
+    return rng.bounded(qMax(range.min, 0), max + 1);
+}
+
+// Every field, effect byte and device-wide value of the model at a random
+// value of its range.
+void fillRandom(QRandomGenerator &rng)
+{
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        const int fields = ch < FirstEffectChannel   ? int(IN::FieldCount)
+                           : ch < FirstOutputChannel ? int(FX::FieldCount)
+                                                     : int(OUT::FieldCount);
+        for (int f = 0; f < fields; ++f)
+            channelRecord(ch)[f] = randomValue(channelFieldRange(ch, f), rng);
+    }
+    for (EffectChannelData &r : effectChannels) {
+        for (int b = EffectParamBlock::First; b < EffectParamBlock::End; ++b)
+            r.params[b] = quint8(randomValue(effectByteRange(b), rng));
+    }
+    footSwitch = randomValue(footSwitchRange(), rng);
+    currentUserPreset = rng.bounded(13);
+    recordDevice = rng.bounded(3);
+    playDevice = rng.bounded(3);
+}
+
+// Codes that two table rows share on a channel: the frame cannot tell which
+// value it sets.
+bool sharedCode(int channel, int code)
+{
+    switch (code) {
+    case 0x0D: return channel <= 8;                      // pan, high shelf
+    case 0x0C: return channel <= 5;                      // delay, low shelf
+    case 0x10: return channel <= 8;                      // input switch, left assignment
+    case 0x1A: return isEffectReturnChannel(channel);    // main send, fifth send point
+    }
+    return false;
+}
+
+// Frames whose values the dump does not carry: the digital input's record
+// and play devices, a user effect memory stored or recalled, the phantom
+// power of the stereo inputs and the fifth and sixth send points.
+bool notInDump(int type, int channel, int sub)
+{
+    switch (type) {
+    case ParamType::RecordDevice:
+    case ParamType::PlayDevice:
+    case ParamType::EffectStore:
+    case ParamType::EffectRecall:
+        return true;
+    case ParamType::Phantom48V:
+        return channel >= FirstStereoChannel;
+    case ParamType::AuxPrePost:
+        return sub >= 4;
+    }
+    return false;
+}
+
+// makeFrame, expecting the debug line an engine switch writes.
+QByteArray loggedFrame(int type, int channel, int sub)
+{
+    if (type == ParamType::EffectOnOff)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ON OFF "));
+    return makeFrame(type, channel, sub);
+}
+
+// Where the dump holds a model value first.
+int dumpOffset(const qint32 *field)
+{
+    return deviceDumpOffsets(field).value(0, -1);
+}
+
+int dumpOffset(const quint8 *effectByte)
+{
+    return deviceDumpOffsets(effectByte).value(0, -1);
+}
+
+// A dump whose every byte differs from its neighbours'.
+QByteArray patternDump(int size = DeviceDumpSize)
+{
+    QByteArray dump(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        dump[i] = char(i * 37 + 11);
+    return dump;
+}
+
+// The first offset at which two dumps differ, for a failure message.
+QString firstDifference(const QByteArray &actual, const QByteArray &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 bytes, expected %2").arg(actual.size()).arg(expected.size());
+    for (int i = 0; i < actual.size(); ++i) {
+        if (actual[i] != expected[i])
+            return QStringLiteral("byte %1 is %2, expected %3")
+                .arg(i)
+                .arg(quint8(actual[i]), 2, 16, QLatin1Char('0'))
+                .arg(quint8(expected[i]), 2, 16, QLatin1Char('0'));
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestCommandFrame : public QObject
@@ -114,6 +256,11 @@ private slots:
     void effectParamErrorIsLogged();
     void engineSwitchIsLogged();
     void queueKeyBytes();
+    void frameLandsWhereBuilderReadsIt();
+    void frameBytesInDump_data();
+    void frameBytesInDump();
+    void framesLeavingDumpAsIs_data();
+    void framesLeavingDumpAsIs();
 };
 
 void TestCommandFrame::init()
@@ -508,6 +655,169 @@ void TestCommandFrame::queueKeyBytes()
     QCOMPARE(pan.mid(6, 3), shelf.mid(6, 3));
     QVERIFY(pan != shelf);
     QCOMPARE(makeReplyPattern(2, 18, -1), makeReplyPattern(2, 20, -1));
+}
+
+// For every frame the program builds, from a model other than the one the
+// dump shows: the dump with the frame applied reads back into a model that
+// builds the same frame, and the dump's own values sent again restore it
+// byte for byte, so the frame touched nothing but its values. A frame whose
+// code is shared or whose values the dump does not hold leaves it as it is.
+void TestCommandFrame::frameLandsWhereBuilderReadsIt()
+{
+    QRandomGenerator rng(0x05751218);
+    fillRandom(rng);
+    const ModelState shown = ModelState::current();
+    const QByteArray d0 = serialiseDeviceDump();
+
+    QVector<int> subs{ReverbProgramCode, ModProgramCode};
+    for (int sub = -1; sub <= 42; ++sub)
+        subs.append(sub);
+    int kept = 0;
+    int leftAsIs = 0;
+    for (int type = 0; type <= ParamType::EffectRecall; ++type) {
+        for (int channel = 0; channel < ChannelCount; ++channel) {
+            for (int sub : subs) {
+                if (replyCode(type, channel, sub) < 0)
+                    continue;  // nothing is sent; asking for it this way logs nothing
+                fillRandom(rng);
+                const QByteArray f = loggedFrame(type, channel, sub);
+                if (f.isEmpty())
+                    continue;
+                shown.restore();
+                const QByteArray d1 = applyFrameToDump(d0, f);
+                const QString where = QStringLiteral("type %1 channel %2 sub %3, frame %4: ")
+                                          .arg(type).arg(channel).arg(sub)
+                                          .arg(QString::fromLatin1(f.toHex(' ')));
+                if (sharedCode(quint8(f[7]), quint8(f[8])) || notInDump(type, channel, sub)) {
+                    QVERIFY2(d1 == d0, qPrintable(where + firstDifference(d1, d0)));
+                    ++leftAsIs;
+                    continue;
+                }
+                const QByteArray undo = applyFrameToDump(d1, loggedFrame(type, channel, sub));
+                QVERIFY2(undo == d0, qPrintable(where + firstDifference(undo, d0)));
+                parseDeviceDump(d1);
+                QVERIFY2(loggedFrame(type, channel, sub) == f, qPrintable(where));
+                // Every copy of a value the dump holds twice holds the new value.
+                const QByteArray again = serialiseDeviceDump();
+                QVERIFY2(again == d1, qPrintable(where + firstDifference(again, d1)));
+                ++kept;
+            }
+        }
+    }
+    QVERIFY(kept > 0 && leftAsIs > 0);
+}
+
+void TestCommandFrame::frameBytesInDump_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QList<int>>("at");
+    QTest::addColumn<QByteArrayList>("bytes");
+
+    QTest::newRow("fader of input 1 in byte 14")
+        << hex("C5 67 35 31 31 30 04 00 01 BE BF") << QList<int>{14} << QByteArrayList{hex("BE")};
+    OutputChannelData &aux3 = outputChannels[2];
+    QTest::newRow("EQ band 7 of AUX3/4: Q, gain, frequency big-endian")
+        << hex("C5 67 35 31 31 30 09 0D 09 07 00 1E 96 0A 5B 36")
+        << QList<int>{dumpOffset(&aux3[OUT::eqQ0 + 7]), dumpOffset(&aux3[OUT::eqGain0 + 7]),
+                      dumpOffset(&aux3[OUT::eqFreq0 + 7])}
+        << QByteArrayList{hex("1E"), hex("96"), hex("0A 5B")};
+    QTest::newRow("foot switch in the last byte")
+        << hex("C5 67 35 31 31 30 04 09 5C 03 68") << QList<int>{DeviceDumpSize - 1}
+        << QByteArrayList{hex("03")};
+    InputChannelData &in4 = inputChannels[3];
+    QTest::newRow("compressor block of input 4")
+        << hex("C5 67 35 31 31 30 07 03 0B 20 40 10 60 DE")
+        << QList<int>{dumpOffset(&in4[IN::compThreshold]), dumpOffset(&in4[IN::compRatio]),
+                      dumpOffset(&in4[IN::compAttack]), dumpOffset(&in4[IN::compRelease])}
+        << QByteArrayList{hex("20"), hex("40"), hex("10"), hex("60")};
+    QTest::newRow("HPF of effect return 2 big-endian")
+        << hex("C5 67 35 31 31 30 05 0A 04 01 A5 B4")
+        << QList<int>{dumpOffset(&effectChannels[1][FX::hpfFreq])} << QByteArrayList{hex("01 A5")};
+    // 0x0C and 0x0D are shared on some inputs only.
+    QTest::newRow("0x0C on input 7 is its low shelf")
+        << hex("C5 67 35 31 31 30 04 06 0C 7F 91")
+        << QList<int>{dumpOffset(&inputChannels[6][IN::lowShelf])} << QByteArrayList{hex("7F")};
+    QTest::newRow("0x0D on effect return 2 is its high shelf")
+        << hex("C5 67 35 31 31 30 04 0A 0D 7F 96")
+        << QList<int>{dumpOffset(&effectChannels[1][FX::highShelf])} << QByteArrayList{hex("7F")};
+    QTest::newRow("main output's right delay")
+        << hex("C5 67 35 31 31 30 04 0F 22 33 64")
+        << QList<int>{dumpOffset(&outputChannels[4][OUT::delayR])} << QByteArrayList{hex("33")};
+    QTest::newRow("reverb program of effect return 1")
+        << hex("C5 67 35 31 31 30 04 09 F6 07 06")
+        << QList<int>{dumpOffset(&effectChannels[0][FX::reverbProgram])} << QByteArrayList{hex("07")};
+    QTest::newRow("wah filter of effect return 1")
+        << hex("C5 67 35 31 31 30 04 09 33 40 7C")
+        << QList<int>{dumpOffset(&effectChannels[0].params[EffectParamBlock::wahFilter])}
+        << QByteArrayList{hex("40")};
+}
+
+void TestCommandFrame::frameBytesInDump()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(QList<int>, at);
+    QFETCH(QByteArrayList, bytes);
+    const QByteArray before(DeviceDumpSize, char(0xEE));
+    QByteArray expected = before;
+    for (int i = 0; i < at.size(); ++i) {
+        QVERIFY(at[i] >= 0);
+        expected.replace(at[i], bytes[i].size(), bytes[i]);
+    }
+    const QByteArray after = applyFrameToDump(before, frame);
+    QVERIFY2(after == expected, qPrintable(firstDifference(after, expected)));
+}
+
+void TestCommandFrame::framesLeavingDumpAsIs_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("dumpSize");
+
+    const int size = DeviceDumpSize;
+    QTest::newRow("wrong checksum") << hex("C5 67 35 31 31 30 04 00 01 BE C0") << size;
+    QTest::newRow("length byte one more") << hex("C5 67 35 31 31 30 05 00 01 BE BF") << size;
+    QTest::newRow("length byte one less") << hex("C5 67 35 31 31 30 03 00 01 BE BF") << size;
+    QTest::newRow("cut short before the checksum") << hex("C5 67 35 31 31 30 04 00 01 BE") << size;
+    QTest::newRow("EQ band cut short") << hex("C5 67 35 31 31 30 09 0D 09 07 00 1E 96 0A") << size;
+    QTest::newRow("header wrong") << hex("C5 67 35 31 31 31 04 00 01 BE BF") << size;
+    QTest::newRow("fader with two value bytes") << hex("C5 67 35 31 31 30 05 00 01 BE 00 BF") << size;
+    QTest::newRow("fader with no value") << hex("C5 67 35 31 31 30 03 00 01 01") << size;
+    QTest::newRow("channel 16") << hex("C5 67 35 31 31 30 04 10 01 BE CF") << size;
+    QTest::newRow("dump request") << hex("C5 67 35 31 31 30 02 31 FF") << size;
+    QTest::newRow("recall memory 7") << hex("C5 67 35 31 31 30 02 34 07") << size;
+    QTest::newRow("EQ reset") << hex("C5 67 35 31 31 30 02 43 00") << size;
+    QTest::newRow("copy input 1 to 4") << hex("C5 67 35 31 31 30 04 41 01 04 46") << size;
+    QTest::newRow("bulk upload")
+        << hex("C5 67 35 31 31 30 FF 32") + patternDump(PresetImageSize) << size;
+    QTest::newRow("0x0D pan or high shelf") << hex("C5 67 35 31 31 30 04 02 0D 64 73") << size;
+    QTest::newRow("0x0C delay or low shelf") << hex("C5 67 35 31 31 30 04 05 0C 32 43") << size;
+    QTest::newRow("0x10 input switch or left assignment")
+        << hex("C5 67 35 31 31 30 04 08 10 7F 97") << size;
+    QTest::newRow("0x1A main send or fifth send point")
+        << hex("C5 67 35 31 31 30 04 0A 1A C8 EC") << size;
+    QTest::newRow("record device") << hex("C5 67 35 31 31 30 04 08 24 01 2D") << size;
+    QTest::newRow("play device") << hex("C5 67 35 31 31 30 04 08 25 02 2F") << size;
+    QTest::newRow("effect store") << hex("C5 67 35 31 31 30 04 09 2B 05 39") << size;
+    QTest::newRow("effect recall") << hex("C5 67 35 31 31 30 04 0A 2A 03 37") << size;
+    QTest::newRow("foot switch code off channel 9") << hex("C5 67 35 31 31 30 04 0A 5C 03 69") << size;
+    QTest::newRow("phantom power of input 7") << hex("C5 67 35 31 31 30 04 06 1F 7F A4") << size;
+    QTest::newRow("sixth send point of input 1") << hex("C5 67 35 31 31 30 04 00 1B 7F 9A") << size;
+    QTest::newRow("input EQ band 4")
+        << hex("C5 67 35 31 31 30 09 00 09 04 00 03 78 02 26 B0") << size;
+    QTest::newRow("output EQ band 13")
+        << hex("C5 67 35 31 31 30 09 0F 09 0D 00 03 78 02 26 C8") << size;
+    const QByteArray fader = hex("C5 67 35 31 31 30 04 00 01 BE BF");
+    QTest::newRow("dump one byte short") << fader << size - 1;
+    QTest::newRow("dump one byte long") << fader << size + 1;
+    QTest::newRow("no dump") << fader << 0;
+}
+
+void TestCommandFrame::framesLeavingDumpAsIs()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(int, dumpSize);
+    const QByteArray dump = patternDump(dumpSize);
+    const QByteArray after = applyFrameToDump(dump, frame);
+    QVERIFY2(after == dump, qPrintable(firstDifference(after, dump)));
 }
 
 QTEST_GUILESS_MAIN(TestCommandFrame)

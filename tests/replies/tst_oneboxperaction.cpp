@@ -43,6 +43,7 @@ private slots:
     void lateAnswerOpensOneBox();
     void storeClickedWhileClosedAwaitsNothing();
     void storeReplacedInTheQueueAwaitsNothing();
+    void sessionEndForgetsAwaitedAnswers_data();
     void sessionEndForgetsAwaitedAnswers();
     void storeSentAsTheSessionEndsAwaitsNothing();
 
@@ -168,30 +169,51 @@ void TestOneBoxPerAction::storeReplacedInTheQueueAwaitsNothing()
     QCOMPARE(s->boxes.texts, QStringList({"数据保存完成!", "数据保存完成!"}));
 }
 
-// A store whose answer has not come when the mixer ends the session awaits
-// nothing in the next session: a stray store answer there opens no box,
-// while a store of its own does.
+// A store or recall whose answer has not come when the mixer ends the
+// session awaits nothing in the next session: a stray answer there opens no
+// box (a recall's has the state read again, quietly), while an action of
+// its own does.
+void TestOneBoxPerAction::sessionEndForgetsAwaitedAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("firstAction");
+    QTest::addColumn<QString>("nextAction");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("memory store") << StoreAnswer << "action_S2" << "action_S3" << "数据保存完成!";
+    QTest::newRow("memory recall") << hex("658234") << "action_L2" << "action_L3" << "数据更新完成!";
+}
+
 void TestOneBoxPerAction::sessionEndForgetsAwaitedAnswers()
 {
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, firstAction);
+    QFETCH(QString, nextAction);
+    QFETCH(QString, box);
     QVERIFY(s->connectDevice());
-    s->mixer.answerLate(StoreAnswer, 600000);
+    s->mixer.answerLate(answer, 600000);
     const int connected = s->mixer.frameCount();
-    s->trigger("action_S2");
+    s->trigger(qPrintable(firstAction));
     QVERIFY(s->mixer.waitForFrames(connected + 1));
-    QVERIFY(clock->waitForPolls(2));   // what the link said of the store has reached the window
+    QVERIFY(clock->waitForPolls(2));   // what the link said of the frame has reached the window
     s->mixer.sendBye();
     QTRY_VERIFY_WITH_TIMEOUT(!s->mixer.isConnected(), DeviceSession::LinkTimeoutMs);
 
-    s->mixer.answerLate(StoreAnswer, 0);
+    s->mixer.answerLate(answer, 0);
     s->mixer.clearFrames();   // the next session's are told apart by its synchronisation
     QVERIFY(s->connectDevice());
-    s->mixer.sendReply(StoreAnswer.mid(2));
+    const QByteArray syncDone = makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone,
+                                          SystemCommand::SyncArg);
+    const int synced = s->mixer.frames().count(syncDone);
+    s->mixer.sendReply(answer.mid(2));
     QVERIFY(s->sendMarker());
+    if (answer != StoreAnswer)   // the state read again has been loaded
+        QVERIFY(QTest::qWaitFor([&] { return s->mixer.frames().count(syncDone) > synced; },
+                                DeviceSession::LinkTimeoutMs));
     QVERIFY(clock->waitForPolls(3));
     QVERIFY(s->boxes.texts.isEmpty());
 
-    s->trigger("action_S3");
-    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{"数据保存完成!"}, DeviceSession::LinkTimeoutMs);
+    s->trigger(qPrintable(nextAction));
+    QTRY_COMPARE_WITH_TIMEOUT(s->boxes.texts, QStringList{box}, DeviceSession::LinkTimeoutMs);
 }
 
 // A store that goes out while the window ends the session (its time-out)
