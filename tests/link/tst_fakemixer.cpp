@@ -6,6 +6,8 @@
 
 #include "fakemixer.h"
 #include "handframes.h"
+#include "mixermodel.h"
+#include "presetimage.h"
 
 namespace {
 
@@ -352,6 +354,81 @@ private slots:
         }
         QCOMPARE(step, steps);   // the last dump holds the end state
         QCOMPARE(replies.last().mid(4), mixer->dump());
+    }
+
+    // However late the motion's timer (here it never fires), no two dumps
+    // served while a control moves are alike: a dump asked for after another
+    // takes the step the timer owes first. The motion makes its changes all
+    // the same, asking to be read again as it would, and ends in the same
+    // state.
+    void dumpsWhileMovingAreNeverAlike_data()
+    {
+        QTest::addColumn<FakeMixer::Reread>("reread");
+        QTest::newRow("never read again") << FakeMixer::Reread::Never;
+        QTest::newRow("read again after every change") << FakeMixer::Reread::EveryChange;
+    }
+
+    void dumpsWhileMovingAreNeverAlike()
+    {
+        QFETCH(FakeMixer::Reread, reread);
+        const int fader = 14;   // input 1's
+        const int steps = 4;
+        const int stepMs = 600000;
+        QList<quint8> values{200};
+        while (values.size() <= steps)
+            values << FakeMixer::movedValue(values.last());
+        QByteArray dump(FakeMixer::dumpSize, '\x11');
+        dump[fader] = char(values.first());
+        mixer->setDump(dump);
+        QSignalSpy ended(mixer, &FakeMixer::motionEnded);
+        mixer->moveDumpByte(fader, steps * stepMs, reread, stepMs);
+
+        QByteArray stream;
+        for (int request = 0; request <= steps + 1; ++request) {
+            client->write(handSystemFrame('1', 0xFF));
+            QVERIFY(QTest::qWaitFor([&] {
+                stream += client->readAll();
+                return items(stream).count(QByteArray()) == 0
+                       && items(stream).join().size() == stream.size()
+                       && stream.count(hex("658231ff")) == request + 1;
+            }, 5000));
+        }
+        QList<quint8> served;
+        int rereads = 0;
+        for (const QByteArray &item : items(stream)) {
+            if (item == hex("65827f")) {
+                ++rereads;
+                continue;
+            }
+            served << quint8(item.at(4 + fader));
+            if (reread == FakeMixer::Reread::EveryChange)
+                QCOMPARE(rereads, qMin(int(served.size()) - 1, steps));   // one for each change before it
+        }
+        QCOMPARE(served, values + QList<quint8>{values.last()});
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!mixer->isMoving());
+    }
+
+    // The device keeps what the parameter frames it gets carry, and serves
+    // it in its dumps; a frame whose code two fields share on its channel,
+    // and a system command, change nothing.
+    void keepsTheParameterFramesItGets()
+    {
+        QByteArray dump(FakeMixer::dumpSize, '\x11');
+        mixer->setDump(dump);
+        client->write(handParamFrame(0, 0x01, 37)                 // input 1's fader
+                      + handEqFrame(11, 2, 30, 150, 1000)          // AUX1's third band
+                      + handParamFrame(0, 0x0D, 99)                // input 1's pan or high shelf
+                      + handSystemFrame('4', 3)                    // a memory recalled
+                      + handSystemFrame('1', 0xFF));
+        const QByteArray read = readFor(4 + FakeMixer::dumpSize + 4 * 2 + 3);
+        OutputChannelData &aux1 = outputChannels[0];
+        dump[14] = char(37);
+        dump[deviceDumpOffsets(&aux1[OutputChannelData::eqQ0 + 2]).first()] = char(30);
+        dump[deviceDumpOffsets(&aux1[OutputChannelData::eqGain0 + 2]).first()] = char(150);
+        dump.replace(deviceDumpOffsets(&aux1[OutputChannelData::eqFreq0 + 2]).first(), 2, hex("03e8"));
+        QVERIFY(read.endsWith(hex("658231ff") + dump));
+        QCOMPARE(mixer->dump(), dump);
     }
 
     // A memory store answered late, each copy of it: the reply to a frame
