@@ -11,10 +11,12 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "commandframe.h"
 #include "mainview.h"
 #include "mainwindow.h"
 #include "mixermodel.h"
 #include "modalanswerer.h"
+#include "presetimage.h"
 #include "selectview.h"
 #include "workdir.h"
 
@@ -29,6 +31,36 @@ inline QList<QByteArray> framesSent(const QSignalSpy &writes)
     for (const QList<QVariant> &args : writes)
         frames << args.at(1).toByteArray();
     return frames;
+}
+
+// How many dump requests the window wrote, by a spy on its CommunicationWrite.
+inline int dumpRequestsWritten(const QSignalSpy &writes)
+{
+    return framesSent(writes).count(
+        makeFrame(ParamType::SystemCommand, SystemCommand::DumpRequest, SystemCommand::DumpArg));
+}
+
+// Whether the window's last dump request was followed by its
+// synchronisation: no reading of the state is under way.
+inline bool readingEnded(const QSignalSpy &writes)
+{
+    const QList<QByteArray> sent = framesSent(writes);
+    return sent.lastIndexOf(makeFrame(ParamType::SystemCommand, SystemCommand::DumpRequest,
+                                      SystemCommand::DumpArg))
+           < sent.lastIndexOf(makeFrame(ParamType::SystemCommand, SystemCommand::SyncDone,
+                                        SystemCommand::SyncArg));
+}
+
+// The state of a mixer: every value in range (the program's start values),
+// input 0's fader at `fader`. It passes through the model, which it leaves
+// at the start values: make it before the window reads any state.
+inline QByteArray mixerStateWithFader(int fader)
+{
+    setModelStartValues();
+    inputChannels[0][InputChannelData::fader] = fader;
+    const QByteArray dump = serialiseDeviceDump();
+    setModelStartValues();
+    return dump;
 }
 
 // Both effect records and the foot switch, to see that no report reached them.

@@ -38,15 +38,6 @@ QByteArray systemFrame(int command, int argument)
     return makeFrame(ParamType::SystemCommand, command, argument);
 }
 
-// The state of a mixer in use: every value in range, input 0's fader at 150.
-QByteArray deviceState()
-{
-    setModelStartValues();
-    inputChannels[0][InputChannelData::fader] = 150;
-    const QByteArray dump = serialiseDeviceDump();
-    setModelStartValues();
-    return dump;
-}
 
 // The model field an edit sets (input 0's).
 int editedField(Edit edit)
@@ -101,19 +92,10 @@ private:
     static void addSweeps(std::initializer_list<Sweep> sweeps);
     // One row: the reading, the edit at its moment, and what it ends in.
     void editAtAMoment();
-    // The window's last dump request was followed by its synchronisation:
-    // no reading is under way.
-    bool readingEnded() const
-    {
-        const QList<QByteArray> sent = framesSent(*writes);
-        return sent.lastIndexOf(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg))
-               < sent.lastIndexOf(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg));
-    }
-    // Waits until the window has been asked for the dump n times in all.
+    // Waits until the window has asked for the dump `count` times in all.
     bool waitForDumpRequests(int count) const
     {
-        const QByteArray request = systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg);
-        return QTest::qWaitFor([&] { return framesSent(*writes).count(request) >= count; },
+        return QTest::qWaitFor([&] { return dumpRequestsWritten(*writes) >= count; },
                                DeviceSession::LinkTimeoutMs);
     }
 
@@ -128,7 +110,7 @@ void TestEditsDuringReading::init()
     s = std::make_unique<DeviceSession>();
     QVERIFY(s->isValid());
     writes = std::make_unique<QSignalSpy>(s->window.get(), &MainWindow::CommunicationWrite);
-    s->mixer.setDump(deviceState());
+    s->mixer.setDump(mixerStateWithFader(150));
     // A running mixer's level reports: they unlock the window after a dump
     // read in one piece, as the user waits for.
     s->mixer.setLevelFlood(20);
@@ -239,15 +221,14 @@ void TestEditsDuringReading::editAtAMoment()
     const int edited = edit == Edit::Fader ? EditedFader
                      : edit == Edit::Eq    ? EditedEqGain
                                            : (field(edit) == SwitchOn ? 0 : SwitchOn);
-    const int asked = framesSent(*writes).count(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg));
+    const int asked = dumpRequestsWritten(*writes);
     bool done = false;
     if (moment < 0) {
         // The edit comes as the window has just asked for a dump, before
         // the link has sent the request.
         QObject context;
         connect(s->window.get(), &MainWindow::CommunicationWrite, &context, [&](const QByteArray &, const QByteArray &) {
-            if (!done && framesSent(*writes).count(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg))
-                             == asked - moment)
+            if (!done && dumpRequestsWritten(*writes) == asked - moment)
                 QTimer::singleShot(0, &context, [&] { done = makeEdit(edit); });
         });
         startReading(reading);
@@ -267,17 +248,19 @@ void TestEditsDuringReading::editAtAMoment()
         clock->release();
     }
     QList<int> shown;   // what the page showed of the field since the edit
-    if (QSlider *edited = slider(edit))
-        connect(edited, &QSlider::valueChanged, this, [&shown](int value) { shown << value; });
+    QObject recording;
+    QSlider *shownBy = slider(edit);
+    if (shownBy)
+        connect(shownBy, &QSlider::valueChanged, &recording, [&shown](int value) { shown << value; });
 
     QVERIFY(waitForDumpRequests(asked + 1));   // the reading has begun
-    QTRY_VERIFY_WITH_TIMEOUT(readingEnded() && field(edit) == edited && mixerValue(edit) == edited,
+    QTRY_VERIFY_WITH_TIMEOUT(readingEnded(*writes) && field(edit) == edited && mixerValue(edit) == edited,
                              DeviceSession::LinkTimeoutMs);
     QVERIFY(clock->waitForPolls(2));
     QCOMPARE(field(edit), edited);
     QCOMPARE(mixerValue(edit), edited);
-    if (QSlider *edited = slider(edit)) {
-        QCOMPARE(edited->value(), field(edit));
+    if (shownBy) {
+        QCOMPARE(shownBy->value(), field(edit));
         QVERIFY2(shown.count(field(edit)) == shown.size(), "the page went back on the edit");
     }
     const QStringList boxes = reading == Reading::Recall    ? QStringList{"数据更新完成!"}

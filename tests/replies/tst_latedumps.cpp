@@ -28,14 +28,6 @@ QByteArray systemFrame(int command, int argument)
     return makeFrame(ParamType::SystemCommand, command, argument);
 }
 
-// A state of the mixer, every value in range: the program's start values.
-// Made before the window reads any, since it passes through the model.
-QByteArray startState()
-{
-    setModelStartValues();
-    return serialiseDeviceDump();
-}
-
 } // namespace
 
 class TestLateDumps : public QObject
@@ -73,13 +65,6 @@ private:
         auto *slider = s->window->findChild<SelectView *>()->findChild<QSlider *>("horizontalSlider_CH1");
         connect(slider, &QSlider::valueChanged, this, [this](int value) { shown << value; });
     }
-    // The window's last dump request was followed by its synchronisation.
-    bool readingEnded() const
-    {
-        const QList<QByteArray> sent = framesSent(*writes);
-        return sent.lastIndexOf(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg))
-               < sent.lastIndexOf(systemFrame(SystemCommand::SyncDone, SystemCommand::SyncArg));
-    }
 
     std::unique_ptr<DrivenClock> clock;
     std::unique_ptr<DeviceSession> s;
@@ -95,7 +80,7 @@ void TestLateDumps::init()
     QVERIFY(s->isValid());
     writes = std::make_unique<QSignalSpy>(s->window.get(), &MainWindow::CommunicationWrite);
     shown.clear();
-    baseState = startState();
+    baseState = mixerStateWithFader(MixerFader);
 }
 
 void TestLateDumps::cleanup()
@@ -134,13 +119,13 @@ void TestLateDumps::lateDumpsAfterALoad()
     if (newer)
         s->mixer.setDump(stateWithFader(lateFader));
 
-    const int asked = framesSent(*writes).count(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg));
+    const int asked = dumpRequestsWritten(*writes);
     QVERIFY(clock->hold());
     s->mixer.sendRaw(dumps(first, lateFader));
     QVERIFY(clock->letOnePollThrough());   // the link has read them, in one read
     clock->release();
     // The first one differs from the state loaded: the state is read anew.
-    QTRY_VERIFY(framesSent(*writes).count(systemFrame(SystemCommand::DumpRequest, SystemCommand::DumpArg)) > asked);
+    QTRY_VERIFY(dumpRequestsWritten(*writes) > asked);
     bool moreSent = more == 0;
     QObject context;   // the rest of the line's bytes, on their way
     if (more > 0) {
@@ -151,7 +136,7 @@ void TestLateDumps::lateDumpsAfterALoad()
     }
     QTRY_VERIFY_WITH_TIMEOUT(moreSent, DeviceSession::LinkTimeoutMs);
     QVERIFY(clock->waitForPolls(2));   // the link has read them too
-    QTRY_VERIFY_WITH_TIMEOUT(readingEnded() && fader() == mixerFader(), DeviceSession::LinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(readingEnded(*writes) && fader() == mixerFader(), DeviceSession::LinkTimeoutMs);
     QCOMPARE(fader(), newer ? lateFader : MixerFader);
     QVERIFY2(!shown.contains(OlderFader), "the page showed an older state");
     QVERIFY(s->boxes.texts.isEmpty());

@@ -33,16 +33,6 @@ QByteArray systemFrame(int command, int argument)
     return makeFrame(ParamType::SystemCommand, command, argument);
 }
 
-// The state of a mixer in use: every value in range, input 0's fader at 150.
-QByteArray deviceState()
-{
-    setModelStartValues();
-    inputChannels[0][InputChannelData::fader] = StartFader;
-    const QByteArray dump = serialiseDeviceDump();
-    setModelStartValues();
-    return dump;
-}
-
 } // namespace
 
 class TestMixerInUse : public QObject
@@ -103,7 +93,7 @@ void TestMixerInUse::init()
     s = std::make_unique<DeviceSession>();
     QVERIFY(s->isValid());
     writes = std::make_unique<QSignalSpy>(s->window.get(), &MainWindow::CommunicationWrite);
-    s->mixer.setDump(deviceState());
+    s->mixer.setDump(mixerStateWithFader(StartFader));
 }
 
 void TestMixerInUse::cleanup()
