@@ -95,8 +95,8 @@ private:
     // Waits until the window has asked for the dump `count` times in all.
     bool waitForDumpRequests(int count) const
     {
-        return QTest::qWaitFor([&] { return dumpRequestsWritten(*writes) >= count; },
-                               DeviceSession::LinkTimeoutMs);
+        return clock->waitWithinPolls([&] { return dumpRequestsWritten(*writes) >= count; },
+                                      DeviceSession::LinkTimeoutPolls);
     }
 
     std::unique_ptr<DrivenClock> clock;
@@ -254,8 +254,9 @@ void TestEditsDuringReading::editAtAMoment()
         connect(shownBy, &QSlider::valueChanged, &recording, [&shown](int value) { shown << value; });
 
     QVERIFY(waitForDumpRequests(asked + 1));   // the reading has begun
-    QTRY_VERIFY_WITH_TIMEOUT(readingEnded(*writes) && field(edit) == edited && mixerValue(edit) == edited,
-                             DeviceSession::LinkTimeoutMs);
+    QVERIFY(clock->waitWithinPolls(
+        [&] { return readingEnded(*writes) && field(edit) == edited && mixerValue(edit) == edited; },
+        DeviceSession::LinkTimeoutPolls));
     QVERIFY(clock->waitForPolls(2));
     QCOMPARE(field(edit), edited);
     QCOMPARE(mixerValue(edit), edited);

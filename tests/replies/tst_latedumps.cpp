@@ -136,7 +136,8 @@ void TestLateDumps::lateDumpsAfterALoad()
     }
     QTRY_VERIFY_WITH_TIMEOUT(moreSent, DeviceSession::LinkTimeoutMs);
     QVERIFY(clock->waitForPolls(2));   // the link has read them too
-    QTRY_VERIFY_WITH_TIMEOUT(readingEnded(*writes) && fader() == mixerFader(), DeviceSession::LinkTimeoutMs);
+    QVERIFY(clock->waitWithinPolls([&] { return readingEnded(*writes) && fader() == mixerFader(); },
+                                   DeviceSession::LinkTimeoutPolls));
     QCOMPARE(fader(), newer ? lateFader : MixerFader);
     QVERIFY2(!shown.contains(OlderFader), "the page showed an older state");
     QVERIFY(s->boxes.texts.isEmpty());

@@ -67,7 +67,7 @@ private:
     }
     bool waitForDumpRequests(int count) const
     {
-        return QTest::qWaitFor([&] { return dumpRequests() >= count; }, DeviceSession::LinkTimeoutMs);
+        return clock->waitWithinPolls([&] { return dumpRequests() >= count; }, DeviceSession::LinkTimeoutPolls);
     }
     bool sessionUp() const
     {
@@ -133,8 +133,8 @@ bool TestMixerInUse::followedTheMixer() const
 {
     const int finalFader = quint8(s->mixer.dump().at(FaderAt));
     const auto *shown = s->window->findChild<SelectView *>()->findChild<QSlider *>("horizontalSlider_CH1");
-    return QTest::qWaitFor([&] { return fader() == finalFader && shown->value() == finalFader; },
-                           DeviceSession::LinkTimeoutMs)
+    return clock->waitWithinPolls([&] { return fader() == finalFader && shown->value() == finalFader; },
+                                  DeviceSession::LinkTimeoutPolls)
            && sessionUp() && s->mixer.isConnected();
 }
 

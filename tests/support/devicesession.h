@@ -21,6 +21,8 @@ class DeviceSession
 {
 public:
     static constexpr int LinkTimeoutMs = 10000;   // the main window's own watchdog
+    // The link's polls in that time, on a machine that keeps pace.
+    static constexpr int LinkTimeoutPolls = LinkTimeoutMs / 200;
 
     DeviceSession()
     {

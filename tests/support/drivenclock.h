@@ -54,6 +54,17 @@ public:
         return QTest::qWaitFor([&] { return state->reads >= target; }, timeoutMs);
     }
 
+    // Runs the event loop until `done` holds or the link has polled `polls`
+    // more times, and says whether it holds. The bound is counted in the
+    // link's own steps, which a busy machine stretches but never cuts short;
+    // timeoutMs only ends the wait for a link that stopped polling.
+    template <typename Done>
+    bool waitWithinPolls(Done done, int polls, int timeoutMs = 120000) const
+    {
+        const int last = state->reads + polls;
+        return QTest::qWaitFor([&] { return done() || state->reads >= last; }, timeoutMs) && done();
+    }
+
     // From now on every clock read of another thread than this one (the
     // link's: the window's reads go on) waits for the test, and the event
     // loop runs until the link waits at one. The poll that waits has read
